@@ -1,0 +1,29 @@
+# Thin front door: every target installs what it needs first.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps play test bench release dev clean
+
+deps:
+	@scripts/install-deps
+
+release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: release
+	@build/release/app/deckhands
+
+test: deps
+	@cmake --preset ci >/dev/null
+	@cmake --build --preset ci -j $(JOBS)
+	@ctest --preset ci -j $(JOBS)
+
+dev: deps
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+
+bench: release
+	@build/release/bench/deckhands_bench
+
+clean:
+	rm -rf build
