@@ -1,0 +1,170 @@
+#include "engine/scene/SceneNode.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace dh {
+
+SceneNode::SceneNode(Scene& s, std::string n) : scene(&s), name(std::move(n)) {}
+
+SceneNode::~SceneNode() {
+    // Children and components go first so that their Refs die with this node.
+    children.clear();
+    components.clear();
+}
+
+void SceneNode::SetLayer(int l) {
+    if (l < 0 || l > 31) {
+        LogTagged("scene", "layer " + std::to_string(l) + " out of range 0..31 on " + name);
+        return;
+    }
+    layer = l;
+}
+
+Vec3 SceneNode::ParentPosition() const { return parent ? parent->Position() : Vec3{}; }
+Quat SceneNode::ParentRotation() const { return parent ? parent->Rotation() : Quat::Identity(); }
+Vec3 SceneNode::ParentScale() const { return parent ? parent->LossyScale() : Vec3::One(); }
+
+Vec3 SceneNode::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+
+void SceneNode::SetPosition(Vec3 p) { localPosition = parent ? parent->InverseTransformPoint(p) : p; }
+
+Quat SceneNode::Rotation() const { return parent ? (parent->Rotation() * localRotation).Normalized() : localRotation; }
+
+void SceneNode::SetRotation(Quat r) {
+    localRotation = parent ? (parent->Rotation().Inverse() * r).Normalized() : r.Normalized();
+}
+
+Vec3 SceneNode::LossyScale() const { return parent ? Vec3::Scale(parent->LossyScale(), localScale) : localScale; }
+
+Vec3 SceneNode::TransformPoint(Vec3 local) const { return Position() + Rotation() * Vec3::Scale(LossyScale(), local); }
+
+Vec3 SceneNode::InverseTransformPoint(Vec3 world) const {
+    Vec3 v = Rotation().Inverse() * (world - Position());
+    Vec3 s = LossyScale();
+    auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
+}
+
+void SceneNode::LookAt(Vec3 worldTarget, Vec3 up) {
+    Vec3 dir = worldTarget - Position();
+    if (dir.SqrLength() > 0.0f)
+        SetRotation(Quat::LookRotation(dir, up));
+}
+
+bool SceneNode::IsDescendantOf(const SceneNode& ancestor) const {
+    for (const SceneNode* n = parent; n; n = n->parent)
+        if (n == &ancestor)
+            return true;
+    return false;
+}
+
+int SceneNode::SiblingIndex() const {
+    const auto& list = parent ? parent->children : scene->Roots();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void SceneNode::SetParent(SceneNode* newParent, bool keepWorld) {
+    if (newParent == parent)
+        return;
+    if (newParent == this || (newParent && newParent->IsDescendantOf(*this))) {
+        LogTagged("scene", "refused to parent " + name + " under its own descendant");
+        return;
+    }
+    Vec3 worldPos = Position();
+    Quat worldRot = Rotation();
+    Vec3 worldScale = LossyScale();
+    std::unique_ptr<SceneNode> self = scene->DetachNode(*this);
+    parent = newParent;
+    if (newParent)
+        newParent->children.push_back(std::move(self));
+    else
+        scene->roots.push_back(std::move(self));
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vec3 ps = ParentScale();
+        auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
+        localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    }
+    UpdateActiveInHierarchy(newParent ? newParent->activeInHierarchy : true);
+}
+
+SceneNode& SceneNode::CreateChild(std::string childName) { return scene->CreateNode(std::move(childName), this); }
+
+SceneNode* SceneNode::FindChild(std::string_view childName) const {
+    for (const auto& c : children)
+        if (c->name == childName)
+            return c.get();
+    return nullptr;
+}
+
+SceneNode* SceneNode::FindDescendant(std::string_view nodeName) {
+    if (name == nodeName)
+        return this;
+    for (const auto& c : children)
+        if (SceneNode* found = c->FindDescendant(nodeName))
+            return found;
+    return nullptr;
+}
+
+void SceneNode::SetActive(bool on) {
+    if (activeSelf == on)
+        return;
+    activeSelf = on;
+    UpdateActiveInHierarchy(parent ? parent->activeInHierarchy : true);
+}
+
+namespace {
+
+// Flags first, hooks after, so that an OnEnable sees the whole subtree in its new state.
+void CollectChanged(SceneNode& n, bool parentActive, std::vector<SceneNode*>& changed,
+                    const std::function<bool(SceneNode&, bool)>& apply) {
+    if (!apply(n, parentActive))
+        return;
+    changed.push_back(&n);
+    for (const auto& c : n.Children())
+        CollectChanged(*c, n.ActiveInHierarchy(), changed, apply);
+}
+
+} // namespace
+
+void SceneNode::UpdateActiveInHierarchy(bool parentActive) {
+    std::vector<SceneNode*> changed;
+    CollectChanged(*this, parentActive, changed, [](SceneNode& n, bool pa) {
+        bool now = pa && n.activeSelf;
+        if (now == n.activeInHierarchy)
+            return false;
+        n.activeInHierarchy = now;
+        return true;
+    });
+    std::vector<Ref<Component>> affected;
+    for (SceneNode* n : changed)
+        for (const auto& c : n->components)
+            affected.emplace_back(c.get());
+    for (const Ref<Component>& ref : affected) {
+        Component* c = ref.Get();
+        if (!c)
+            continue;
+        if (c->node->activeInHierarchy) {
+            scene->DeliverCreate(*c);
+            scene->DeliverEnable(*c);
+        } else {
+            scene->DeliverDisable(*c);
+        }
+    }
+}
+
+void SceneNode::AttachComponent(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.node = this;
+    components.push_back(std::move(component));
+    scene->RegisterComponent(c);
+}
+
+} // namespace dh

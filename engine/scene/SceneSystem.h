@@ -1,0 +1,30 @@
+#pragma once
+
+namespace dh {
+
+class Scene;
+
+// Where in a frame a service steps. A frame runs: pending starts, Physics,
+// component updates, AfterUpdate, Tweens (then delayed calls), Animation,
+// late updates, end-of-frame destruction.
+enum class FramePhase { Physics, AfterUpdate, Tweens, Animation };
+
+// An engine service that lives as long as its scene (physics world, tweens,
+// navigation, animation...). Created on first use through Scene::System<T>().
+class SceneSystem {
+public:
+    explicit SceneSystem(Scene& s) : scene(s) {}
+    virtual ~SceneSystem() = default;
+    SceneSystem(const SceneSystem&) = delete;
+    SceneSystem& operator=(const SceneSystem&) = delete;
+
+    virtual FramePhase Phase() const = 0;
+    virtual void Step(float dt) = 0;
+    // The scene is about to be torn down for a load: drop everything held for it.
+    virtual void OnUnload() {}
+
+protected:
+    Scene& scene;
+};
+
+} // namespace dh
