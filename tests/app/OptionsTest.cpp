@@ -1,0 +1,40 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace dh {
+namespace {
+
+TEST(Options, HeadlessRunWithEveryValue) {
+    ParsedOptions p = ParseOptions({"--headless", "--frames", "30", "--data-dir", "/tmp/x", "--seed", "7"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.frames, 30);
+    EXPECT_EQ(p.options.dataDir, std::filesystem::path("/tmp/x"));
+    EXPECT_EQ(p.options.seed, 7u);
+}
+
+TEST(Options, NothingGivenKeepsDefaults) {
+    ParsedOptions p = ParseOptions({});
+    ASSERT_EQ(p.error, "");
+    EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.dataDir);
+    EXPECT_FALSE(p.options.seed);
+}
+
+TEST(Options, BadLinesAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},         {"--frames"},        {"--frames", "0"}, {"--frames", "-3"},
+        {"--frames", "12x"}, {"--frames", "1e3"}, {"--seed", "-1"},  {"--seed"},
+        {"--data-dir"},      {"--data-dir", ""},  {"headless"},      {"--frames", "99999999999"},
+    };
+    for (const auto& args : cases) {
+        std::string line;
+        for (const auto& a : args)
+            line += a + " ";
+        EXPECT_NE(ParseOptions(args).error, "") << line;
+    }
+}
+
+} // namespace
+} // namespace dh
