@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view TAG = "catalogue";
 
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return std::string("\"").append(s).append("\"");
 }
 
 // One ladder, or none with the reason in `fault`.

@@ -19,7 +19,7 @@ const Json* JsonFieldReader::Find(std::string_view key) {
 }
 
 void JsonFieldReader::Fail(std::string_view key, std::string_view problem) {
-    fault = "\"" + std::string(key) + "\" " + std::string(problem);
+    fault = std::string("\"").append(key).append("\" ").append(problem);
 }
 
 JsonFieldReader& JsonFieldReader::Int(std::string_view key, int& out, int minValue) {

@@ -11,11 +11,11 @@ std::string TextForm(const std::string& value) {
 }
 
 std::string TextForm(Vec2 value) {
-    return "(" + TextForm(value.x) + ", " + TextForm(value.y) + ")";
+    return std::string("(") + TextForm(value.x) + ", " + TextForm(value.y) + ")";
 }
 
 std::string TextForm(Vec3 value) {
-    return "(" + TextForm(value.x) + ", " + TextForm(value.y) + ", " + TextForm(value.z) + ")";
+    return std::string("(") + TextForm(value.x) + ", " + TextForm(value.y) + ", " + TextForm(value.z) + ")";
 }
 
 std::string TextForm(const Template& value) {
