@@ -30,8 +30,11 @@ class MyTween : public SingletonMono<MyTween> {
     std::vector<std::shared_ptr<CurveMove>> curveMoves;
 
   public:
-    Curve curveY;      // shared height profile for new flights; authored
-    Curve curveLinear; // shared horizontal profile for new flights; authored
+    // The shared profiles users pass to new flights (default height mode), over progress
+    // 0 to 1. Both run from 0 to 1 so that a flight lands on its destination; the scene
+    // may author others that keep those ends.
+    Curve curveY = Curve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}); // eased climb
+    Curve curveLinear = Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
 };
 
 } // namespace dh

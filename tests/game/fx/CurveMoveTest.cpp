@@ -82,6 +82,17 @@ TEST_F(CurveFlight, AnArcRisesAboveTheStraightLineAndLandsOnTheTarget) {
     ExpectNear(mover->Position(), END);
 }
 
+TEST_F(CurveFlight, TheDriversSharedCurvesLandAFlightOnItsDestination) {
+    tween->AddCurveMove(std::make_shared<CurveMove>(tween->curveY, tween->curveLinear, mover, std::nullopt,
+                                                    destination, 0.25f));
+    Frames(1);
+    Vec3 halfway = mover->Position();
+    EXPECT_GT(halfway.x, START.x);
+    EXPECT_LT(halfway.x, END.x);
+    Frames(1);
+    ExpectNear(mover->Position(), END);
+}
+
 TEST_F(CurveFlight, WaitsOutItsDelayThenStartsWhereTheNodeStandsThen) {
     auto flight = Flight(1.0f);
     flight->SetDelay(0.25f);
