@@ -5,7 +5,6 @@
 #include "engine/scene/SceneNode.h"
 
 #include <algorithm>
-#include <set>
 
 namespace dh {
 
@@ -25,6 +24,28 @@ bool Leaving(const Collider& c) {
         if (n->IsDestroying())
             return true;
     return false;
+}
+
+float OnAxis(Vec3 v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+
+// The axis along which the boxes' centres vary most.
+template <class Entries> int SweepAxis(const Entries& entries) {
+    if (entries.empty())
+        return 0;
+    Vec3 sum;
+    Vec3 sumSq;
+    for (const auto& e : entries) {
+        Vec3 c = (e.box.min + e.box.max) * 0.5f;
+        sum += c;
+        sumSq += Vec3::Scale(c, c);
+    }
+    float n = static_cast<float>(entries.size());
+    Vec3 spread = sumSq / n - Vec3::Scale(sum / n, sum / n);
+    if (spread.x >= spread.y && spread.x >= spread.z)
+        return 0;
+    return spread.y >= spread.z ? 1 : 2;
 }
 
 using Hook = void (Component::*)(Collider&);
@@ -65,7 +86,8 @@ void ForEachHit(const std::vector<Collider*>& colliders, const Ray& ray, float m
             (mask & LayerBit(c->Node().Layer())) == 0)
             continue;
         Volume v = c->WorldVolume();
-        if (!v.Bounds().MeetsRay(r, maxDistance))
+        Aabb box = v.Bounds();
+        if (!Finite(box) || !box.MeetsRay(r, maxDistance))
             continue;
         if (auto h = v.Raycast(r, maxDistance))
             fn(RaycastHit{c, r.GetPoint(h->distance), h->distance, h->normal});
@@ -98,6 +120,8 @@ void Physics::OnUnload() {
 std::vector<Physics::Contact> Physics::FindOverlaps() const {
     struct Entry {
         Collider* collider;
+        const SceneNode* node;
+        bool trigger;
         size_t order;
         Aabb box;
         Volume volume;
@@ -112,20 +136,23 @@ std::vector<Physics::Contact> Physics::FindOverlaps() const {
         Aabb box = v.Bounds();
         // A node placed at NaN can overlap nothing, and would break the sort below.
         if (Finite(box))
-            entries.push_back({c, i, box, v});
+            entries.push_back({c, &c->Node(), c->isTrigger, i, box, v});
     }
-    // Sweep along x: only boxes whose x ranges meet are compared at all.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.box.min.x != b.box.min.x ? a.box.min.x < b.box.min.x : a.order < b.order;
+    // Sweep along the axis the colliders are most spread over: only boxes whose ranges
+    // on it meet are compared at all.
+    int axis = SweepAxis(entries);
+    std::sort(entries.begin(), entries.end(), [axis](const Entry& a, const Entry& b) {
+        float x = OnAxis(a.box.min, axis);
+        float y = OnAxis(b.box.min, axis);
+        return x != y ? x < y : a.order < b.order;
     });
     std::vector<std::pair<const Entry*, const Entry*>> found;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& a = entries[i];
-        for (size_t j = i + 1; j < entries.size() && entries[j].box.min.x <= a.box.max.x; ++j) {
+        float end = OnAxis(a.box.max, axis);
+        for (size_t j = i + 1; j < entries.size() && OnAxis(entries[j].box.min, axis) <= end; ++j) {
             const Entry& b = entries[j];
-            if (!a.collider->isTrigger && !b.collider->isTrigger)
-                continue;
-            if (&a.collider->Node() == &b.collider->Node() || !a.box.Overlaps(b.box) ||
+            if ((!a.trigger && !b.trigger) || a.node == b.node || !a.box.Overlaps(b.box) ||
                 !Volume::Overlap(a.volume, b.volume))
                 continue;
             found.emplace_back(a.order < b.order ? std::pair{&a, &b} : std::pair{&b, &a});
@@ -149,21 +176,29 @@ std::vector<Physics::Contact> Physics::FindOverlaps() const {
 
 void Physics::Step(float) {
     std::vector<Contact> now = FindOverlaps();
-    std::set<std::pair<uint64_t, uint64_t>> before;
-    for (const Contact& c : contacts)
-        before.insert(c.key);
-    std::set<std::pair<uint64_t, uint64_t>> after;
-    for (const Contact& c : now)
-        after.insert(c.key);
+    using Key = std::pair<uint64_t, uint64_t>;
+    auto sortedKeys = [](const std::vector<Contact>& list) {
+        std::vector<Key> keys;
+        keys.reserve(list.size());
+        for (const Contact& c : list)
+            keys.push_back(c.key);
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    std::vector<Key> before = sortedKeys(contacts);
+    std::vector<Key> after = sortedKeys(now);
+    auto has = [](const std::vector<Key>& keys, const Key& k) {
+        return std::binary_search(keys.begin(), keys.end(), k);
+    };
 
     std::vector<Contact> exits;
     for (const Contact& c : contacts)
-        if (!after.contains(c.key))
+        if (!has(after, c.key))
             exits.push_back(c);
     std::vector<Contact> enters;
     std::vector<Contact> stays;
     for (const Contact& c : now)
-        (before.contains(c.key) ? stays : enters).push_back(c);
+        (has(before, c.key) ? stays : enters).push_back(c);
     contacts = std::move(now);
 
     auto takesPart = [this](const Ref<Collider>& r) {
@@ -175,18 +210,20 @@ void Physics::Step(float) {
     for (const Contact& c : exits)
         if (lives(c.first) && lives(c.second))
             NotifyBoth(c.first, c.second, &Component::OnTriggerExit);
-    std::set<std::pair<uint64_t, uint64_t>> unheard;
+    std::vector<Key> unheard;
     for (const Contact& c : enters) {
         if (takesPart(c.first) && takesPart(c.second))
             NotifyBoth(c.first, c.second, &Component::OnTriggerEnter);
         else
-            unheard.insert(c.key); // no enter heard, so no exit owed later
+            unheard.push_back(c.key); // no enter heard, so no exit owed later
     }
     for (const Contact& c : stays)
         if (takesPart(c.first) && takesPart(c.second))
             NotifyBoth(c.first, c.second, &Component::OnTriggerStay);
     if (!unheard.empty())
-        std::erase_if(contacts, [&](const Contact& c) { return unheard.contains(c.key); });
+        std::erase_if(contacts, [&](const Contact& c) {
+            return std::find(unheard.begin(), unheard.end(), c.key) != unheard.end();
+        });
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask,

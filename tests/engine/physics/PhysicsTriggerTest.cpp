@@ -2,11 +2,13 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/random/Random.h"
 #include "engine/scene/FixedStepRunner.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,6 +101,41 @@ TEST_F(PhysicsTrigger, TheExactShapeDecidesNotItsBounds) {
     EXPECT_EQ(Frame(), Lines{}) << "inside the turned box's bounds, outside the box";
     zone.Node().SetEulerAngles({0, 0, 0});
     EXPECT_EQ(Frame(), (Lines{"zone:enter:unit", "unit:enter:zone"}));
+}
+
+// The sweep only compares colliders whose ranges meet on one axis; it must find exactly
+// the pairs that comparing everything with everything finds.
+TEST_F(PhysicsTrigger, CrowdedIslandFindsThePairsAnAllPairsCheckFinds) {
+    Random::Seed(11);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 120; ++i) {
+        SceneNode& n = scene.CreateNode("n" + std::to_string(i));
+        n.SetPosition({Random::Range(-7.5f, 7.5f), Random::Range(0.0f, 1.0f), Random::Range(-12.5f, 12.5f)});
+        n.SetEulerAngles({Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0});
+        Collider* c = nullptr;
+        if (i % 3 == 0)
+            c = &n.AddComponent<SphereCollider>();
+        else if (i % 3 == 1)
+            c = &n.AddComponent<BoxCollider>();
+        else
+            c = &n.AddComponent<CapsuleCollider>();
+        c->isTrigger = i % 4 == 0;
+        n.AddComponent<Listener>(lines);
+        all.push_back(c);
+    }
+    Lines expected;
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j)
+            if ((all[i]->isTrigger || all[j]->isTrigger) &&
+                Volume::Overlap(all[i]->WorldVolume(), all[j]->WorldVolume())) {
+                expected.push_back(all[i]->Node().Name() + ":enter:" + all[j]->Node().Name());
+                expected.push_back(all[j]->Node().Name() + ":enter:" + all[i]->Node().Name());
+            }
+    ASSERT_GT(expected.size(), 20u) << "the layout should be crowded enough to mean something";
+    Lines got = Frame();
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(PhysicsTrigger, DisabledCollidersAndInactiveNodesTakeNoPart) {
