@@ -109,7 +109,7 @@ TEST_F(PhysicsTrigger, CrowdedIslandFindsThePairsAnAllPairsCheckFinds) {
     Random::Seed(11);
     std::vector<Collider*> all;
     for (int i = 0; i < 120; ++i) {
-        SceneNode& n = scene.CreateNode("n" + std::to_string(i));
+        SceneNode& n = scene.CreateNode(std::to_string(i));
         n.SetPosition({Random::Range(-7.5f, 7.5f), Random::Range(0.0f, 1.0f), Random::Range(-12.5f, 12.5f)});
         n.SetEulerAngles({Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0});
         Collider* c = nullptr;
