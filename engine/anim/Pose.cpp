@@ -104,9 +104,9 @@ const std::string& PoseRig::NodeName(PoseJoint joint) const {
     case PoseJoint::RightLeg:
         return rightLeg;
     case PoseJoint::Tool:
-        break;
+        return tool;
     }
-    return tool;
+    return tool; // not reached: every joint is named above
 }
 
 Vec3 PoseAngles(PoseKind kind, PoseJoint joint, float normalizedTime) {

@@ -48,7 +48,8 @@ struct Particle {
 // Play starts an emission cycle of `duration` seconds: particles by rate all along
 // it and every burst at its time (a burst at 0 fires in the first step). A looping
 // system starts a new cycle at each end until Stop. Stop ends the emission at once;
-// live particles go on and die at the end of their lifetime.
+// live particles go on and die at the end of their lifetime. Disabling the component
+// or deactivating its node stops it and removes its particles.
 class ParticleSystem : public Component {
   public:
     static constexpr int MAX_CYCLES_PER_STEP = 64;
