@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/physics/Volume.h"
+#include "engine/scene/Component.h"
+
+namespace dh {
+
+class Physics;
+
+// Base of the shapes that take part in trigger events and ray casts. A collider takes
+// part while it is enabled and its node is active in the hierarchy; its node's layer
+// decides which ray casts see it, its node's tag is what trigger handlers compare.
+// Placement, rotation and scale come from the node (scale: see each shape).
+class Collider : public Component {
+  public:
+    // A volume that reports overlaps (OnTriggerEnter / Stay / Exit) to both nodes.
+    bool isTrigger = false;
+
+    // The shape where the node stands now.
+    virtual Volume WorldVolume() const = 0;
+
+    void OnEnable() final;
+    void OnDisable() final;
+
+  private:
+    friend class Physics;
+    Physics* world = nullptr; // set while registered
+};
+
+} // namespace dh

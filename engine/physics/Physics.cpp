@@ -1,0 +1,248 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneNode.h"
+
+#include <algorithm>
+
+namespace dh {
+
+namespace {
+
+bool Finite(const Aabb& b) {
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
+           std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+
+// Destroyed this frame, itself or with its node or an ancestor: freed at the end of the
+// frame, and already out of every query and event.
+bool Leaving(const Collider& c) {
+    if (c.IsDestroying())
+        return true;
+    for (const SceneNode* n = &c.Node(); n; n = n->Parent())
+        if (n->IsDestroying())
+            return true;
+    return false;
+}
+
+float OnAxis(Vec3 v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+
+// The axis along which the boxes' centres vary most.
+template <class Entries> int SweepAxis(const Entries& entries) {
+    if (entries.empty())
+        return 0;
+    Vec3 sum;
+    Vec3 sumSq;
+    for (const auto& e : entries) {
+        Vec3 c = (e.box.min + e.box.max) * 0.5f;
+        sum += c;
+        sumSq += Vec3::Scale(c, c);
+    }
+    float n = static_cast<float>(entries.size());
+    Vec3 spread = sumSq / n - Vec3::Scale(sum / n, sum / n);
+    if (spread.x >= spread.y && spread.x >= spread.z)
+        return 0;
+    return spread.y >= spread.z ? 1 : 2;
+}
+
+using Hook = void (Component::*)(Collider&);
+
+// Calls `hook` on every active and enabled component of a's node, then of b's node. Once
+// begun, an event reaches both sides even if a handler disables or destroys one of them,
+// so that each side hears its enter and its exit alike; only freeing (a scene load run
+// from a handler) cuts it short.
+void NotifyBoth(const Ref<Collider>& a, const Ref<Collider>& b, Hook hook) {
+    for (auto [self, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        if (!*self || !*other)
+            return;
+        std::vector<Ref<Component>> listeners;
+        for (const auto& c : (*self)->Node().Components())
+            listeners.emplace_back(c.get());
+        for (const Ref<Component>& ref : listeners) {
+            Component* c = ref.Get();
+            if (!*self || !*other)
+                return;
+            if (c && c->IsActiveAndEnabled() && !c->IsDestroying())
+                (c->*hook)(**other);
+        }
+    }
+}
+
+template <class Fn>
+void ForEachHit(const std::vector<Collider*>& colliders, const Ray& ray, float maxDistance, LayerMask mask,
+                QueryTriggers triggers, Fn&& fn) {
+    Ray r(ray.origin, ray.direction);
+    if (!(r.direction.SqrLength() > 0.5f)) {
+        LogTagged("physics", "ray cast with no direction ignored");
+        return;
+    }
+    if (!(maxDistance >= 0.0f))
+        return;
+    for (Collider* c : colliders) {
+        if (Leaving(*c) || (triggers == QueryTriggers::Ignore && c->isTrigger) ||
+            (mask & LayerBit(c->Node().Layer())) == 0)
+            continue;
+        Volume v = c->WorldVolume();
+        Aabb box = v.Bounds();
+        if (!Finite(box) || !box.MeetsRay(r, maxDistance))
+            continue;
+        if (auto h = v.Raycast(r, maxDistance))
+            fn(RaycastHit{c, r.GetPoint(h->distance), h->distance, h->normal});
+    }
+}
+
+} // namespace
+
+void Physics::Add(Collider& c) {
+    if (c.world)
+        return;
+    c.world = this;
+    colliders.push_back(&c);
+}
+
+void Physics::Remove(Collider& c) {
+    if (c.world != this)
+        return;
+    c.world = nullptr;
+    std::erase(colliders, &c);
+}
+
+void Physics::OnUnload() {
+    for (Collider* c : colliders)
+        c->world = nullptr;
+    colliders.clear();
+    contacts.clear();
+}
+
+std::vector<Physics::Contact> Physics::FindOverlaps() const {
+    struct Entry {
+        Collider* collider;
+        const SceneNode* node;
+        bool trigger;
+        size_t order;
+        Aabb box;
+        Volume volume;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(colliders.size());
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider* c = colliders[i];
+        if (Leaving(*c))
+            continue;
+        Volume v = c->WorldVolume();
+        Aabb box = v.Bounds();
+        // A node placed at NaN can overlap nothing, and would break the sort below.
+        if (Finite(box))
+            entries.push_back({c, &c->Node(), c->isTrigger, i, box, v});
+    }
+    // Sweep along the axis the colliders are most spread over: only boxes whose ranges
+    // on it meet are compared at all.
+    int axis = SweepAxis(entries);
+    std::sort(entries.begin(), entries.end(), [axis](const Entry& a, const Entry& b) {
+        float x = OnAxis(a.box.min, axis);
+        float y = OnAxis(b.box.min, axis);
+        return x != y ? x < y : a.order < b.order;
+    });
+    std::vector<std::pair<const Entry*, const Entry*>> found;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& a = entries[i];
+        float end = OnAxis(a.box.max, axis);
+        for (size_t j = i + 1; j < entries.size() && OnAxis(entries[j].box.min, axis) <= end; ++j) {
+            const Entry& b = entries[j];
+            if ((!a.trigger && !b.trigger) || a.node == b.node || !a.box.Overlaps(b.box) ||
+                !Volume::Overlap(a.volume, b.volume))
+                continue;
+            found.emplace_back(a.order < b.order ? std::pair{&a, &b} : std::pair{&b, &a});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        return x.first->order != y.first->order ? x.first->order < y.first->order
+                                                : x.second->order < y.second->order;
+    });
+    std::vector<Contact> out;
+    out.reserve(found.size());
+    for (const auto& [first, second] : found) {
+        uint64_t a = first->collider->InstanceId();
+        uint64_t b = second->collider->InstanceId();
+        out.push_back({{std::min(a, b), std::max(a, b)},
+                       Ref<Collider>(first->collider),
+                       Ref<Collider>(second->collider)});
+    }
+    return out;
+}
+
+void Physics::Step(float) {
+    std::vector<Contact> now = FindOverlaps();
+    using Key = std::pair<uint64_t, uint64_t>;
+    auto sortedKeys = [](const std::vector<Contact>& list) {
+        std::vector<Key> keys;
+        keys.reserve(list.size());
+        for (const Contact& c : list)
+            keys.push_back(c.key);
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    std::vector<Key> before = sortedKeys(contacts);
+    std::vector<Key> after = sortedKeys(now);
+    auto has = [](const std::vector<Key>& keys, const Key& k) {
+        return std::binary_search(keys.begin(), keys.end(), k);
+    };
+
+    std::vector<Contact> exits;
+    for (const Contact& c : contacts)
+        if (!has(after, c.key))
+            exits.push_back(c);
+    std::vector<Contact> enters;
+    std::vector<Contact> stays;
+    for (const Contact& c : now)
+        (has(before, c.key) ? stays : enters).push_back(c);
+    contacts = std::move(now);
+
+    auto takesPart = [this](const Ref<Collider>& r) {
+        Collider* c = r.Get();
+        return c && c->world == this && !Leaving(*c);
+    };
+    auto lives = [](const Ref<Collider>& r) { return r && !Leaving(*r); };
+    // Each event is checked as its turn comes: an earlier handler may have changed things.
+    for (const Contact& c : exits)
+        if (lives(c.first) && lives(c.second))
+            NotifyBoth(c.first, c.second, &Component::OnTriggerExit);
+    std::vector<Key> unheard;
+    for (const Contact& c : enters) {
+        if (takesPart(c.first) && takesPart(c.second))
+            NotifyBoth(c.first, c.second, &Component::OnTriggerEnter);
+        else
+            unheard.push_back(c.key); // no enter heard, so no exit owed later
+    }
+    for (const Contact& c : stays)
+        if (takesPart(c.first) && takesPart(c.second))
+            NotifyBoth(c.first, c.second, &Component::OnTriggerStay);
+    if (!unheard.empty())
+        std::erase_if(contacts, [&](const Contact& c) {
+            return std::find(unheard.begin(), unheard.end(), c.key) != unheard.end();
+        });
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
+                                           QueryTriggers triggers) const {
+    std::optional<RaycastHit> best;
+    ForEachHit(colliders, ray, maxDistance, mask, triggers, [&](const RaycastHit& h) {
+        if (!best || h.distance < best->distance)
+            best = h;
+    });
+    return best;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask,
+                                            QueryTriggers triggers) const {
+    std::vector<RaycastHit> hits;
+    ForEachHit(colliders, ray, maxDistance, mask, triggers, [&](const RaycastHit& h) { hits.push_back(h); });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+} // namespace dh

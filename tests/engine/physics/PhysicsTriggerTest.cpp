@@ -1,0 +1,277 @@
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/random/Random.h"
+#include "engine/scene/FixedStepRunner.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dh {
+namespace {
+
+// Writes "<own node>:<hook>:<other node>" for every trigger hook it hears.
+class Listener : public Component {
+  public:
+    explicit Listener(std::vector<std::string>& j) : journal(j) {}
+    std::function<void(Collider&)> onEnter;
+
+    void OnTriggerEnter(Collider& other) override {
+        Note("enter", other);
+        if (onEnter)
+            onEnter(other);
+    }
+    void OnTriggerStay(Collider& other) override { Note("stay", other); }
+    void OnTriggerExit(Collider& other) override { Note("exit", other); }
+
+  private:
+    void Note(const char* hook, Collider& other) {
+        journal.push_back(Node().Name() + ":" + hook + ":" + other.Node().Name());
+    }
+    std::vector<std::string>& journal;
+};
+
+using Lines = std::vector<std::string>;
+
+class PhysicsTrigger : public ::testing::Test {
+  protected:
+    // A node with a collider of type T and a listener.
+    template <class T> T& Add(const std::string& name, Vec3 position, bool trigger) {
+        SceneNode& n = scene.CreateNode(name);
+        n.SetPosition(position);
+        T& c = n.AddComponent<T>();
+        c.isTrigger = trigger;
+        n.AddComponent<Listener>(lines);
+        return c;
+    }
+    Lines Frame() {
+        lines.clear();
+        runner.RunFrames(1);
+        return lines;
+    }
+
+    Lines lines;
+    Scene scene;
+    FixedStepRunner runner{scene};
+};
+
+TEST_F(PhysicsTrigger, EnterOnceThenStayEachStepThenExitBothSidesHearingTheOther) {
+    Add<BoxCollider>("boat", {0, 0, 0}, true).size = {4, 2, 4};
+    SphereCollider& unit = Add<SphereCollider>("unit", {10, 0, 0}, false);
+    EXPECT_EQ(Frame(), Lines{});
+    unit.Node().SetPosition({2.3f, 0, 0});
+    EXPECT_EQ(Frame(), (Lines{"boat:enter:unit", "unit:enter:boat"}));
+    EXPECT_EQ(Frame(), (Lines{"boat:stay:unit", "unit:stay:boat"}));
+    unit.Node().SetPosition({1, 0, 1});
+    EXPECT_EQ(Frame(), (Lines{"boat:stay:unit", "unit:stay:boat"}));
+    unit.Node().SetPosition({2.6f, 0, 0});
+    EXPECT_EQ(Frame(), (Lines{"boat:exit:unit", "unit:exit:boat"}));
+    EXPECT_EQ(Frame(), Lines{});
+    unit.Node().SetPosition({0, 0, 0});
+    EXPECT_EQ(Frame(), (Lines{"boat:enter:unit", "unit:enter:boat"}));
+}
+
+TEST_F(PhysicsTrigger, OnlyPairsWithATriggerReport) {
+    Add<SphereCollider>("plainA", {0, 0, 0}, false);
+    Add<SphereCollider>("plainB", {0.5f, 0, 0}, false);
+    EXPECT_EQ(Frame(), Lines{}) << "two plain colliders never report";
+    Add<SphereCollider>("zone", {10, 0, 0}, true);
+    Add<SphereCollider>("zone2", {10.5f, 0, 0}, true);
+    EXPECT_EQ(Frame(), (Lines{"zone:enter:zone2", "zone2:enter:zone"})) << "two triggers do";
+}
+
+TEST_F(PhysicsTrigger, CollidersOnOneNodeDoNotPair) {
+    SphereCollider& body = Add<SphereCollider>("unit", {0, 0, 0}, false);
+    body.Node().AddComponent<SphereCollider>().isTrigger = true;
+    EXPECT_EQ(Frame(), Lines{});
+}
+
+TEST_F(PhysicsTrigger, TheExactShapeDecidesNotItsBounds) {
+    BoxCollider& zone = Add<BoxCollider>("zone", {0, 0, 0}, true);
+    zone.size = {2, 2, 2};
+    zone.Node().SetEulerAngles({0, 45, 0});
+    CapsuleCollider& unit = Add<CapsuleCollider>("unit", {1.2f, 0, 1.2f}, false);
+    unit.radius = 0.3f;
+    EXPECT_EQ(Frame(), Lines{}) << "inside the turned box's bounds, outside the box";
+    zone.Node().SetEulerAngles({0, 0, 0});
+    EXPECT_EQ(Frame(), (Lines{"zone:enter:unit", "unit:enter:zone"}));
+}
+
+// The sweep only compares colliders whose ranges meet on one axis; it must find exactly
+// the pairs that comparing everything with everything finds.
+TEST_F(PhysicsTrigger, CrowdedIslandFindsThePairsAnAllPairsCheckFinds) {
+    Random::Seed(11);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 120; ++i) {
+        SceneNode& n = scene.CreateNode(std::to_string(i));
+        n.SetPosition({Random::Range(-7.5f, 7.5f), Random::Range(0.0f, 1.0f), Random::Range(-12.5f, 12.5f)});
+        n.SetEulerAngles({Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0});
+        Collider* c = nullptr;
+        if (i % 3 == 0)
+            c = &n.AddComponent<SphereCollider>();
+        else if (i % 3 == 1)
+            c = &n.AddComponent<BoxCollider>();
+        else
+            c = &n.AddComponent<CapsuleCollider>();
+        c->isTrigger = i % 4 == 0;
+        n.AddComponent<Listener>(lines);
+        all.push_back(c);
+    }
+    Lines expected;
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j)
+            if ((all[i]->isTrigger || all[j]->isTrigger) &&
+                Volume::Overlap(all[i]->WorldVolume(), all[j]->WorldVolume())) {
+                expected.push_back(all[i]->Node().Name() + ":enter:" + all[j]->Node().Name());
+                expected.push_back(all[j]->Node().Name() + ":enter:" + all[i]->Node().Name());
+            }
+    ASSERT_GT(expected.size(), 20u) << "the layout should be crowded enough to mean something";
+    Lines got = Frame();
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(PhysicsTrigger, DisabledCollidersAndInactiveNodesTakeNoPart) {
+    SphereCollider& off = Add<SphereCollider>("off", {0, 0, 0}, false);
+    SphereCollider& hidden = Add<SphereCollider>("hidden", {0, 0, 0}, false);
+    off.SetEnabled(false);
+    hidden.Node().SetActive(false);
+    Add<SphereCollider>("zone", {0, 0, 0}, true);
+    EXPECT_EQ(Frame(), Lines{});
+    off.SetEnabled(true);
+    hidden.Node().SetActive(true);
+    // The zone was enabled first, so it hears first.
+    EXPECT_EQ(Frame(), (Lines{"zone:enter:off", "off:enter:zone", "zone:enter:hidden", "hidden:enter:zone"}));
+}
+
+TEST_F(PhysicsTrigger, DisabledComponentsDoNotHear) {
+    Add<SphereCollider>("zone", {0, 0, 0}, true);
+    SphereCollider& unit = Add<SphereCollider>("unit", {0, 0, 0}, false);
+    unit.Node().GetComponent<Listener>()->SetEnabled(false);
+    EXPECT_EQ(Frame(), (Lines{"zone:enter:unit"}));
+}
+
+// How a pair ends when one side stops taking part while they overlap.
+TEST_F(PhysicsTrigger, LeavingWhileOverlappingEndsThePair) {
+    struct Case {
+        std::string name;
+        std::function<void(SphereCollider&)> leave;
+        Lines next;
+    };
+    std::vector<Case> cases = {
+        {"collider disabled: both hear the exit",
+         [](SphereCollider& c) { c.SetEnabled(false); },
+         {"zone:exit:unit", "unit:exit:zone"}},
+        {"node deactivated: only the active side hears",
+         [](SphereCollider& c) { c.Node().SetActive(false); },
+         {"zone:exit:unit"}},
+        {"node destroyed: freed, nothing to name", [](SphereCollider& c) { Destroy(c.Node()); }, {}},
+        {"collider destroyed: freed, nothing to name", [](SphereCollider& c) { Destroy(c); }, {}},
+    };
+    for (const auto& c : cases) {
+        Scene s;
+        FixedStepRunner run(s);
+        Lines journal;
+        SceneNode& zone = s.CreateNode("zone");
+        zone.AddComponent<SphereCollider>().isTrigger = true;
+        zone.AddComponent<Listener>(journal);
+        SceneNode& unit = s.CreateNode("unit");
+        auto& collider = unit.AddComponent<SphereCollider>();
+        unit.AddComponent<Listener>(journal);
+        run.RunFrames(2);
+        journal.clear();
+        c.leave(collider);
+        run.RunFrames(1);
+        EXPECT_EQ(journal, c.next) << c.name;
+        journal.clear();
+        run.RunFrames(2);
+        EXPECT_EQ(journal, Lines{}) << c.name << ": nothing after the end";
+    }
+}
+
+TEST_F(PhysicsTrigger, ReenabledColliderEntersAgain) {
+    Add<SphereCollider>("zone", {0, 0, 0}, true);
+    SphereCollider& unit = Add<SphereCollider>("unit", {0, 0, 0}, false);
+    Frame();
+    unit.SetEnabled(false);
+    Frame();
+    unit.SetEnabled(true);
+    EXPECT_EQ(Frame(), (Lines{"zone:enter:unit", "unit:enter:zone"}));
+}
+
+// The resource's tool check and the boat's unloading both read the other collider's node.
+TEST_F(PhysicsTrigger, HandlersSeeTheOtherCollidersTagAndParent) {
+    SphereCollider& tree = Add<SphereCollider>("tree", {0, 0, 0}, true);
+    int toolHits = 0;
+    tree.Node().GetComponent<Listener>()->onEnter = [&](Collider& other) {
+        if (other.Node().CompareTag("Tool"))
+            ++toolHits;
+    };
+    SceneNode& worker = scene.CreateNode("worker");
+    worker.SetPosition({10, 0, 0});
+    SceneNode& axe = worker.CreateChild("axe");
+    axe.SetTag("Tool");
+    axe.AddComponent<BoxCollider>();
+    SceneNode& hat = worker.CreateChild("hat");
+    hat.SetLocalPosition({0, 0, 5});
+    hat.AddComponent<SphereCollider>();
+    Frame();
+    for (int swing = 0; swing < 2; ++swing) {
+        worker.SetPosition({0.5f, 0, 0});
+        Frame();
+        worker.SetPosition({10, 0, 0});
+        Frame();
+    }
+    EXPECT_EQ(toolHits, 2);
+    worker.SetPosition({0, 0, -5}); // the hat enters, not the axe
+    EXPECT_EQ(Frame(), (Lines{"tree:enter:hat"}));
+    EXPECT_EQ(toolHits, 2);
+}
+
+TEST_F(PhysicsTrigger, AHandlerDisablingItsTriggerStopsLaterEntersAndOwesOnlyTheExitsOfHeardOnes) {
+    SphereCollider& zone = Add<SphereCollider>("zone", {0, 0, 0}, true);
+    Add<SphereCollider>("a", {0, 0, 0}, false);
+    Add<SphereCollider>("b", {0.1f, 0, 0}, false);
+    zone.Node().GetComponent<Listener>()->onEnter = [&](Collider&) { zone.SetEnabled(false); };
+    EXPECT_EQ(Frame(), (Lines{"zone:enter:a", "a:enter:zone"}));
+    EXPECT_EQ(Frame(), (Lines{"zone:exit:a", "a:exit:zone"}));
+}
+
+TEST_F(PhysicsTrigger, AHandlerMayDestroyOrSpawnDuringDelivery) {
+    SphereCollider& zone = Add<SphereCollider>("zone", {0, 0, 0}, true);
+    Add<SphereCollider>("a", {0, 0, 0}, false);
+    zone.Node().GetComponent<Listener>()->onEnter = [&](Collider& other) {
+        Destroy(other.Node());
+        Add<SphereCollider>("late", {0, 0, 0}, false);
+    };
+    EXPECT_EQ(Frame(), (Lines{"zone:enter:a", "a:enter:zone"})) << "an event once begun reaches both sides";
+    EXPECT_EQ(Frame(), (Lines{"zone:enter:late", "late:enter:zone"}));
+}
+
+TEST_F(PhysicsTrigger, ReloadWhileOverlappingStartsClean) {
+    int built = 0;
+    scene.RegisterBuilder("Game", [&](Scene& s) {
+        ++built;
+        for (const char* name : {"zone", "unit"}) {
+            SceneNode& n = s.CreateNode(name);
+            n.AddComponent<SphereCollider>().isTrigger = std::string(name) == "zone";
+            n.AddComponent<Listener>(lines);
+        }
+    });
+    scene.Load("Game");
+    Frame();
+    scene.ReloadActive();
+    Frame();
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(Frame(), (Lines{"zone:enter:unit", "unit:enter:zone"})) << "the new pair enters afresh";
+}
+
+} // namespace
+} // namespace dh
