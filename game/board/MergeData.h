@@ -24,7 +24,7 @@ struct UnitTemplate {
 // strings and take the first match in list order; a miss is an authoring error, logged,
 // and gives none so that the asking operation is abandoned.
 class MergeData {
-  public:
+public:
     // The catalogue most recently enabled, or none; cleared when that catalogue goes away.
     static inline MergeData* instance = nullptr;
 
@@ -55,7 +55,7 @@ class MergeData {
     // Parse of the packaged text resource `resourceName`; empty (logged) when it is missing.
     static std::unique_ptr<MergeData> Load(std::string_view resourceName);
 
-  private:
+private:
     const Upgrades* FindLadder(std::string_view id) const;
 };
 

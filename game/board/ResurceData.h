@@ -17,7 +17,7 @@ struct ResurcePrice {
 
 // The resource price list: a data asset, read-only once loaded.
 class ResurceData {
-  public:
+public:
     const std::vector<ResurcePrice>& ResurcePrices() const { return resurcePrices; }
     void SetResurcePrices(std::vector<ResurcePrice> prices) { resurcePrices = std::move(prices); }
 
@@ -32,7 +32,7 @@ class ResurceData {
     // Parse of the packaged text resource `resourceName`; empty (logged) when it is missing.
     static ResurceData Load(std::string_view resourceName);
 
-  private:
+private:
     std::vector<ResurcePrice> resurcePrices;
 };
 

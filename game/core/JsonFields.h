@@ -15,7 +15,7 @@ namespace dh {
 // wrong type or a value out of range is a fault. Only the first fault is kept: the
 // caller drops the whole object with one log line, so a half-read object is never used.
 class JsonFieldReader {
-  public:
+public:
     // Anything but a JSON object is a fault at once.
     explicit JsonFieldReader(const Json& object);
 
@@ -35,7 +35,7 @@ class JsonFieldReader {
     // What was wrong, for the log line: "\"gridIndex\" is not an integer".
     const std::string& Fault() const { return fault; }
 
-  private:
+private:
     const Json* Find(std::string_view key);
     void Fail(std::string_view key, std::string_view problem);
 

@@ -8,7 +8,7 @@ namespace dh {
 
 // An ordered list of parameterless callbacks, fired in the order they were added.
 class MulticastCallback {
-  public:
+public:
     void Add(std::function<void()> callback) {
         if (callback)
             callbacks.push_back(std::move(callback));
@@ -22,7 +22,7 @@ class MulticastCallback {
             callback();
     }
 
-  private:
+private:
     std::vector<std::function<void()>> callbacks;
 };
 

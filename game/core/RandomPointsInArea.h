@@ -9,7 +9,7 @@ namespace dh {
 // Poisson-disk sampling in a rectangle: random points no two of which are closer than
 // a radius, grown from the centre until no more fit.
 class RandomPointsInArea {
-  public:
+public:
     // Points in [0, w) x [0, h) for sampleRegionSize (w, h), pairwise at least `radius`
     // apart, in acceptance order; each accepted point is tried for up to
     // `numSamplesBeforeRejection` neighbours. The centre seeds the growth but is not a
@@ -17,7 +17,7 @@ class RandomPointsInArea {
     static std::vector<Vec2> GeneratePoints(float radius, Vec2 sampleRegionSize,
                                             int numSamplesBeforeRejection);
 
-  private:
+private:
     struct Grid;
     static bool IsValid(Vec2 candidate, Vec2 sampleRegionSize, float cellSize, float radius,
                         const std::vector<Vec2>& points, const Grid& grid);

@@ -10,7 +10,7 @@ namespace dh {
 // object has been freed (at the end of the frame it was destroyed in, or by a scene
 // reload) it reads as none without anyone clearing it.
 template <class T> class SingletonMono : public Component {
-  public:
+public:
     // The registered instance of T, or none.
     static T* Instance() { return instance.Get(); }
     static void SetInstance(T* value) { instance = Ref<T>(value); }
@@ -19,7 +19,7 @@ template <class T> class SingletonMono : public Component {
     // with first-phase work of their own call this first.
     void OnCreate() override { SetInstance(static_cast<T*>(this)); }
 
-  private:
+private:
     static inline Ref<T> instance;
 };
 

@@ -21,7 +21,7 @@ concept SaveRecord = requires(const T& record, const Json& json, std::string_vie
 // the file N.json directly in the data folder. Nothing read is trusted: a missing,
 // unreadable, malformed or damaged file leaves the target as it was.
 class ReadWriteJson {
-  public:
+public:
     // The file of a record relative to the data folder, {0} standing for the record's name.
     std::string pathf = "/{0}.json";
 
@@ -33,9 +33,8 @@ class ReadWriteJson {
     // Stores the record read from the file in `something`. When the file is missing or
     // does not hold such a record, `something` keeps its value and `failAct`, if given,
     // runs once. Callers set the target to none first and test it afterwards.
-    template <SaveRecord T>
-    void LoadFromDisk(std::optional<T>& something, std::string_view somethingName,
-                      const std::function<void()>& failAct = {}) const {
+    template <SaveRecord T> void LoadFromDisk(std::optional<T>& something, std::string_view somethingName,
+                                              const std::function<void()>& failAct = {}) const {
         std::string file = FileName(somethingName);
         std::optional<T> record;
         if (std::optional<Json> json = ReadJson(file))
@@ -60,7 +59,7 @@ class ReadWriteJson {
     // "level" -> "level.json": `pathf` with the name put in and the folder separator dropped.
     std::string FileName(std::string_view somethingName) const;
 
-  private:
+private:
     void WriteText(std::string_view somethingName, const Json& json) const;
     static std::optional<Json> ReadJson(const std::string& file);
     static std::optional<Json> ReadResourceJson(const std::string& file);

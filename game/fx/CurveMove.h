@@ -19,7 +19,7 @@ namespace dh {
 //
 // Times are game seconds. Progress t = (now - startTime - delay) / timeAnim.
 class CurveMove {
-  public:
+public:
     // Curve mode. `target` is read every frame, so a moving destination is followed.
     CurveMove(Curve animationCurve, Curve animationCurveLinear, SceneNode* currentTransform,
               std::optional<Vec3> startPoint, SceneNode* target, float timeAnim);
@@ -53,7 +53,7 @@ class CurveMove {
     bool operator==(const CurveMove& other) const { return Equals(other); }
     std::string ToString() const { return std::to_string(GetHashCode()); }
 
-  private:
+private:
     // Progress before clamping.
     float RawProgress() const;
     // The start of the path; a flight evaluated before it captured one starts where the node stands.
@@ -62,31 +62,31 @@ class CurveMove {
     Curve animationCurve;      // height profile over t
     Curve animationCurveLiner; // horizontal profile over t
 
-  public:
+public:
     Ref<SceneNode> currentTransform; // the node being moved
     Ref<SceneNode> target;           // destination node; none in Bezier mode
 
-  private:
+private:
     Vec3 targetPos;                 // Bezier mode's destination when there is no target node
     std::optional<Vec3> startPoint; // filled on the first active frame when not given
     float timeAnim = 1.0f;          // seconds, > 0
     double startTime = 0.0;         // game time at construction, seconds
     float delay = 0.0f;             // seconds before the flight begins, >= 0
 
-  public:
+public:
     MulticastCallback onComplite;
     MulticastCallback onPlay;
 
-  private:
+private:
     bool callOnce = false;  // onPlay has fired
     bool callOnce2 = false; // onComplite has fired (Bezier mode)
 
-  public:
+public:
     Vec3 B;             // Bezier control point
     bool useDif = true; // height mode: true = curve is the share of the height difference,
                         // false = straight climb with the curve added on top as an arc
 
-  private:
+private:
     uint64_t movedNodeId = 0; // kept so that a flight stays comparable after its node is gone
 };
 

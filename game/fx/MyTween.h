@@ -12,7 +12,7 @@ namespace dh {
 // Drives every registered curve flight once per frame and drops a flight when it
 // completes or when its destination is gone (then the moved node is destroyed too).
 class MyTween : public SingletonMono<MyTween> {
-  public:
+public:
     // Appends the driver's own removal to the flight's completion notification, after
     // whatever the user attached, then registers the flight. A null flight is ignored.
     void AddCurveMove(std::shared_ptr<CurveMove> curveMove);
@@ -23,13 +23,13 @@ class MyTween : public SingletonMono<MyTween> {
     // after it moves on the next frame.
     void OnUpdate() override;
 
-  private:
+private:
     // Removes the first registered flight equal to `curveMove` (the same moved node).
     void Clear(const CurveMove& curveMove);
 
     std::vector<std::shared_ptr<CurveMove>> curveMoves;
 
-  public:
+public:
     // The shared profiles users pass to new flights (default height mode), over progress
     // 0 to 1. Both run from 0 to 1 so that a flight lands on its destination; the scene
     // may author others that keep those ends.

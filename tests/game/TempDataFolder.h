@@ -10,7 +10,7 @@ namespace dh {
 
 // A fresh, empty data folder for one test, removed afterwards.
 class TempDataFolder {
-  public:
+public:
     TempDataFolder() {
         std::random_device seed;
         path = std::filesystem::temp_directory_path() /
@@ -26,7 +26,7 @@ class TempDataFolder {
 
     const std::filesystem::path& Path() const { return path; }
 
-  private:
+private:
     std::filesystem::path path;
 };
 

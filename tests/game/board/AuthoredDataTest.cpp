@@ -16,7 +16,7 @@ namespace {
 // The shipped catalogue, price list and boats: they must load without a single
 // complaint and keep the promises the board and the economy rely on.
 class AuthoredData : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         LogCapture log;
         catalogue = MergeData::Load("catalogue.json");

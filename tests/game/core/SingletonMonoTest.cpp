@@ -15,7 +15,7 @@ class RandomIsland : public Island {};
 
 // A manager with first-phase work of its own sees itself registered.
 class Chooser : public SingletonMono<Chooser> {
-  public:
+public:
     void OnCreate() override {
         SingletonMono<Chooser>::OnCreate();
         sawItself = Instance() == this;

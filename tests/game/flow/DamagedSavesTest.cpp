@@ -32,9 +32,8 @@ void WriteRaw(const std::filesystem::path& folder, const std::string& file, cons
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-template <class T>
-void CheckTable(const TempDataFolder& folder, std::string_view name,
-                const std::vector<DamagedFile<T>>& table) {
+template <class T> void CheckTable(const TempDataFolder& folder, std::string_view name,
+                                   const std::vector<DamagedFile<T>>& table) {
     ReadWriteJson store;
     for (const DamagedFile<T>& row : table) {
         SCOPED_TRACE(row.what);

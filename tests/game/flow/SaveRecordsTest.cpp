@@ -13,7 +13,7 @@ namespace dh {
 namespace {
 
 class SaveRecords : public ::testing::Test {
-  protected:
+protected:
     TempDataFolder folder;
     ReadWriteJson store;
 };

@@ -19,7 +19,7 @@ void ExpectNear(Vec3 actual, Vec3 expected) {
 
 // A scene with the driver and a fixed step of 1/8 s, which keeps game times exact.
 class CurveFlight : public ::testing::Test {
-  protected:
+protected:
     static constexpr float STEP = 0.125f;
 
     CurveFlight() {
