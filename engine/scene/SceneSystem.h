@@ -4,15 +4,16 @@ namespace dh {
 
 class Scene;
 
-// Where in a frame a service steps. A frame runs: pending starts, Physics,
-// component updates, AfterUpdate, Tweens (then delayed calls), Animation,
-// late updates, end-of-frame destruction.
-enum class FramePhase { Physics, AfterUpdate, Tweens, Animation };
+// Where in a frame a service steps. A frame runs: pending starts, Input (pointer
+// events and their callbacks, widget clicks), Physics, component updates,
+// AfterUpdate, Tweens (then delayed calls), Animation, late updates, end-of-frame
+// destruction.
+enum class FramePhase { Input, Physics, AfterUpdate, Tweens, Animation };
 
 // An engine service that lives as long as its scene (physics world, tweens,
 // navigation, animation...). Created on first use through Scene::System<T>().
 class SceneSystem {
-public:
+  public:
     explicit SceneSystem(Scene& s) : scene(s) {}
     virtual ~SceneSystem() = default;
     SceneSystem(const SceneSystem&) = delete;
@@ -23,7 +24,7 @@ public:
     // The scene is about to be torn down for a load: drop everything held for it.
     virtual void OnUnload() {}
 
-protected:
+  protected:
     Scene& scene;
 };
 
