@@ -14,7 +14,7 @@ struct SceneConfig {
     int unitLayer = 8;                         // layer of the units' picking colliders, 0 to 31
     int gridLayer = 9;                         // layer of the cells' colliders, 0 to 31
     float islandRotation = 0.0f;               // written into hand-made islands' saves, degrees
-    Vec3 cameraPosition{0.0f, 14.0f, -10.0f};  // world position
+    Vec3 cameraPosition{0.0f, 17.0f, -13.0f};  // world position
     Vec3 cameraEulerAngles{40.0f, 0.0f, 0.0f}; // degrees; x pitches the view down
     float cameraFieldOfView = 60.0f;           // vertical, degrees, 1 to 179
 
