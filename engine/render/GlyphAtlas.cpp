@@ -54,6 +54,8 @@ std::vector<std::vector<uint32_t>> SplitLines(std::string_view text) {
 
 } // namespace
 
+std::filesystem::path GlyphAtlas::DefaultFontFile() { return DECKHANDS_FONT_PATH; }
+
 float GlyphAtlas::FieldPerPixel() { return VALUE_PER_PIXEL / 255.0f; }
 float GlyphAtlas::BakedPixelHeight() { return BAKE_PIXEL_HEIGHT; }
 

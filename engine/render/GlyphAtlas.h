@@ -33,6 +33,8 @@ struct TextSize {
 // characters. CPU only: the renderer uploads Pixels() as a one-channel texture.
 class GlyphAtlas {
 public:
+    // DejaVu Sans as found when the build was configured; empty when it was not found.
+    static std::filesystem::path DefaultFontFile();
     // None, with a log line, when the file is missing or is no font.
     static std::optional<GlyphAtlas> FromFile(const std::filesystem::path& file);
     // The font must be trusted (a system font): font parsers are not hardened

@@ -9,9 +9,9 @@ namespace {
 class GlyphAtlasTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (std::string(DECKHANDS_FONT_PATH).empty())
+        if (GlyphAtlas::DefaultFontFile().empty())
             return;
-        atlas = new std::optional<GlyphAtlas>(GlyphAtlas::FromFile(DECKHANDS_FONT_PATH));
+        atlas = new std::optional<GlyphAtlas>(GlyphAtlas::FromFile(GlyphAtlas::DefaultFontFile()));
     }
     static void TearDownTestSuite() {
         delete atlas;
