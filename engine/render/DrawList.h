@@ -18,7 +18,7 @@ namespace dh {
 
 struct MeshDraw {
     std::shared_ptr<const Mesh> mesh;
-    Mat4 world;                  // mesh space to world space
+    Mat4 world;                   // mesh space to world space
     Color color = Color::White(); // multiplies the vertex colours
     float opacity = 1.0f;         // 0 to 1; below 1 drawn blended, after everything solid
     bool castsBlobShadow = false; // a soft dark disc on the ground under the mesh's lowest point
@@ -31,17 +31,17 @@ struct CameraView {
 
 // A camera-facing square, softly round.
 struct ParticleQuad {
-    Vec3 position;        // world, centre
-    float size = 0.2f;    // world units across, >= 0
-    Color color;          // alpha fades it
+    Vec3 position;     // world, centre
+    float size = 0.2f; // world units across, >= 0
+    Color color;       // alpha fades it
 };
 
 // Screen-space items are in pixels from the viewport's lower-left corner.
 struct ScreenRect {
     float x = 0.0f; // lower-left corner
     float y = 0.0f;
-    float width = 0.0f;  // >= 0
-    float height = 0.0f; // >= 0
+    float width = 0.0f;        // >= 0
+    float height = 0.0f;       // >= 0
     float cornerRadius = 0.0f; // at most half the smaller side
     Color color;
     float outlineWidth = 0.0f; // pixels inside the edge drawn in outlineColor; 0 for none

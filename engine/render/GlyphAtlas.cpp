@@ -11,7 +11,7 @@ namespace dh {
 namespace {
 
 constexpr float BAKE_PIXEL_HEIGHT = 48.0f;
-constexpr int PADDING = 6;       // baked pixels of field around each glyph
+constexpr int PADDING = 6; // baked pixels of field around each glyph
 constexpr unsigned char ON_EDGE = 128;
 constexpr float VALUE_PER_PIXEL = 127.0f / PADDING;
 constexpr int ATLAS_WIDTH = 1024;
@@ -54,10 +54,16 @@ std::vector<std::vector<uint32_t>> SplitLines(std::string_view text) {
 
 } // namespace
 
-std::filesystem::path GlyphAtlas::DefaultFontFile() { return DECKHANDS_FONT_PATH; }
+std::filesystem::path GlyphAtlas::DefaultFontFile() {
+    return DECKHANDS_FONT_PATH;
+}
 
-float GlyphAtlas::FieldPerPixel() { return VALUE_PER_PIXEL / 255.0f; }
-float GlyphAtlas::BakedPixelHeight() { return BAKE_PIXEL_HEIGHT; }
+float GlyphAtlas::FieldPerPixel() {
+    return VALUE_PER_PIXEL / 255.0f;
+}
+float GlyphAtlas::BakedPixelHeight() {
+    return BAKE_PIXEL_HEIGHT;
+}
 
 std::optional<GlyphAtlas> GlyphAtlas::FromFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -106,8 +112,8 @@ std::optional<GlyphAtlas> GlyphAtlas::FromFontData(const std::vector<uint8_t>& d
         stbtt_GetGlyphHMetrics(&font, glyphIndex, &adv, &lsb);
         g.advance = static_cast<float>(adv) * scale;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf =
-            stbtt_GetGlyphSDF(&font, scale, glyphIndex, PADDING, ON_EDGE, VALUE_PER_PIXEL, &w, &h, &xoff, &yoff);
+        unsigned char* sdf = stbtt_GetGlyphSDF(&font, scale, glyphIndex, PADDING, ON_EDGE, VALUE_PER_PIXEL,
+                                               &w, &h, &xoff, &yoff);
         if (sdf) {
             if (penX + w > ATLAS_WIDTH) {
                 penX = 0;

@@ -48,6 +48,8 @@ void Mesh::Append(const Mesh& other, const Mat4& transform) {
     }
 }
 
-void Mesh::SetColor(Color color) { colors.assign(positions.size(), color); }
+void Mesh::SetColor(Color color) {
+    colors.assign(positions.size(), color);
+}
 
 } // namespace dh

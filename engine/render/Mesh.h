@@ -24,8 +24,8 @@ struct Bounds {
 // shared_ptr<const Mesh>); build a new one instead.
 struct Mesh {
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;  // unit length, one per position
-    std::vector<Color> colors;  // one per position
+    std::vector<Vec3> normals;     // unit length, one per position
+    std::vector<Color> colors;     // one per position
     std::vector<uint32_t> indices; // three per triangle
 
     size_t VertexCount() const { return positions.size(); }

@@ -13,7 +13,7 @@ constexpr float WELD_EPSILON_SQ = 1e-12f;
 
 // Appends flat faces to a mesh, leaving out corners that coincide and faces of no area.
 class FaceWriter {
-public:
+  public:
     FaceWriter(Mesh& m, Color c) : mesh(m), color(c) {}
 
     // Corners in order around a planar convex face, wound so the face points out.
@@ -45,12 +45,14 @@ public:
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d) { Polygon(std::array{a, b, c, d}); }
     void Triangle(Vec3 a, Vec3 b, Vec3 c) { Polygon(std::array{a, b, c}); }
 
-private:
+  private:
     Mesh& mesh;
     Color color;
 };
 
-float NonNegative(float v) { return std::max(v, 0.0f); }
+float NonNegative(float v) {
+    return std::max(v, 0.0f);
+}
 
 // A sphere cut into octants that are pushed apart by `inner` (half extents of a flat
 // core) so that the gaps become flat faces and edges: a sphere, a capsule or a rounded
@@ -65,7 +67,8 @@ Mesh StretchedSphere(Vec3 inner, float radius, int detail, Color color) {
     const float step = PI * 0.5f / static_cast<float>(detail);
     auto point = [&](int row, int col) {
         bool top = row < perQuarter;
-        float theta = top ? static_cast<float>(row) * step : PI * 0.5f + static_cast<float>(row - perQuarter) * step;
+        float theta =
+            top ? static_cast<float>(row) * step : PI * 0.5f + static_cast<float>(row - perQuarter) * step;
         int quarter = col / perQuarter;
         float phi = PI * 0.5f * static_cast<float>(quarter) + static_cast<float>(col % perQuarter) * step;
         float sx = (quarter == 0 || quarter == 3) ? 1.0f : -1.0f;
@@ -111,7 +114,9 @@ Mesh MakeRoundedBox(Vec3 size, float radius, int detail, Color color) {
     return StretchedSphere(h - Vec3{r, r, r}, r, detail, color);
 }
 
-Mesh MakeSphere(float radius, int detail, Color color) { return StretchedSphere({}, radius, detail, color); }
+Mesh MakeSphere(float radius, int detail, Color color) {
+    return StretchedSphere({}, radius, detail, color);
+}
 
 Mesh MakeCapsule(float radius, float height, int detail, Color color) {
     float r = NonNegative(radius);

@@ -120,8 +120,12 @@ struct LitUniforms {
     }
 };
 
-void SetVec3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
-void SetRgb(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
+void SetVec3(GLint loc, Vec3 v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+void SetRgb(GLint loc, Color c) {
+    glUniform3f(loc, c.r, c.g, c.b);
+}
 
 // A vertex array over one buffer of interleaved floats; sizes are floats per attribute.
 struct VertexStream {
@@ -142,7 +146,8 @@ struct VertexStream {
         size_t offset = 0;
         for (int s : sizes) {
             glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, s, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+            glVertexAttribPointer(location, s, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset));
             offset += static_cast<size_t>(s) * sizeof(float);
             ++location;
         }
@@ -156,7 +161,8 @@ struct VertexStream {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                      GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data.size() * sizeof(float) / static_cast<size_t>(stride)));
+        glDrawArrays(GL_TRIANGLES, 0,
+                     static_cast<GLsizei>(data.size() * sizeof(float) / static_cast<size_t>(stride)));
     }
     void Destroy() {
         glDeleteBuffers(1, &vbo);
@@ -195,8 +201,8 @@ struct Renderer::Impl {
     GLint skyInverse = -1, skyTop = -1, skyHorizon = -1, skyToLight = -1, skyLightColor = -1;
     GLint meshModel = -1, meshNormal = -1, meshViewProjection = -1, meshTint = -1;
     LitUniforms meshLit{}, seaLit{};
-    GLint seaCentre = -1, seaLevel = -1, seaWaveHeight = -1, seaTime = -1, seaViewProjection = -1, seaDeep = -1,
-          seaCrest = -1;
+    GLint seaCentre = -1, seaLevel = -1, seaWaveHeight = -1, seaTime = -1, seaViewProjection = -1,
+          seaDeep = -1, seaCrest = -1;
     GLint shadowViewProjection = -1, particleViewProjection = -1, overlaySize = -1, overlayAtlas = -1;
 
     VertexStream sky, shadows, particles, overlay;
@@ -232,18 +238,21 @@ struct Renderer::Impl {
     bool Build() {
         skyProgram = Link(Compile(GL_VERTEX_SHADER, {shaders::SKY_VERTEX}, "sky"),
                           Compile(GL_FRAGMENT_SHADER, {shaders::SKY_FRAGMENT}, "sky"), "sky");
-        meshProgram = Link(Compile(GL_VERTEX_SHADER, {shaders::MESH_VERTEX}, "mesh"),
-                           Compile(GL_FRAGMENT_SHADER, {shaders::LIT_PRELUDE, shaders::MESH_FRAGMENT}, "mesh"),
-                           "mesh");
-        seaProgram = Link(Compile(GL_VERTEX_SHADER, {shaders::SEA_VERTEX}, "sea"),
-                          Compile(GL_FRAGMENT_SHADER, {shaders::LIT_PRELUDE, shaders::SEA_FRAGMENT}, "sea"), "sea");
+        meshProgram =
+            Link(Compile(GL_VERTEX_SHADER, {shaders::MESH_VERTEX}, "mesh"),
+                 Compile(GL_FRAGMENT_SHADER, {shaders::LIT_PRELUDE, shaders::MESH_FRAGMENT}, "mesh"), "mesh");
+        seaProgram =
+            Link(Compile(GL_VERTEX_SHADER, {shaders::SEA_VERTEX}, "sea"),
+                 Compile(GL_FRAGMENT_SHADER, {shaders::LIT_PRELUDE, shaders::SEA_FRAGMENT}, "sea"), "sea");
         shadowProgram = Link(Compile(GL_VERTEX_SHADER, {shaders::SHADOW_VERTEX}, "shadow"),
                              Compile(GL_FRAGMENT_SHADER, {shaders::SHADOW_FRAGMENT}, "shadow"), "shadow");
-        particleProgram = Link(Compile(GL_VERTEX_SHADER, {shaders::PARTICLE_VERTEX}, "particle"),
-                               Compile(GL_FRAGMENT_SHADER, {shaders::PARTICLE_FRAGMENT}, "particle"), "particle");
+        particleProgram =
+            Link(Compile(GL_VERTEX_SHADER, {shaders::PARTICLE_VERTEX}, "particle"),
+                 Compile(GL_FRAGMENT_SHADER, {shaders::PARTICLE_FRAGMENT}, "particle"), "particle");
         overlayProgram = Link(Compile(GL_VERTEX_SHADER, {shaders::OVERLAY_VERTEX}, "overlay"),
                               Compile(GL_FRAGMENT_SHADER, {shaders::OVERLAY_FRAGMENT}, "overlay"), "overlay");
-        if (!skyProgram || !meshProgram || !seaProgram || !shadowProgram || !particleProgram || !overlayProgram)
+        if (!skyProgram || !meshProgram || !seaProgram || !shadowProgram || !particleProgram ||
+            !overlayProgram)
             return false;
 
         skyInverse = glGetUniformLocation(skyProgram, "uInverseViewProjection");
@@ -326,15 +335,18 @@ struct Renderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
                      GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
-                     mesh->indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+                     GL_STATIC_DRAW);
         const GLsizei stride = 10 * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
         glBindVertexArray(0);
         gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
         return gpu;
@@ -490,15 +502,18 @@ struct Renderer::Impl {
                 order.push_back(&p);
         // Far ones first, so nearer ones blend over them.
         std::sort(order.begin(), order.end(), [&](const ParticleQuad* a, const ParticleQuad* b) {
-            return (a->position - f.cameraPosition).SqrLength() > (b->position - f.cameraPosition).SqrLength();
+            return (a->position - f.cameraPosition).SqrLength() >
+                   (b->position - f.cameraPosition).SqrLength();
         });
         scratch.clear();
         for (const ParticleQuad* p : order) {
             Vec3 r = f.cameraRight * (p->size * 0.5f), u = f.cameraUp * (p->size * 0.5f);
-            Vec3 a = p->position - r - u, b = p->position + r - u, c = p->position + r + u, d = p->position - r + u;
+            Vec3 a = p->position - r - u, b = p->position + r - u, c = p->position + r + u,
+                 d = p->position - r + u;
             Color k = p->color;
-            PushQuad(scratch, {a.x, a.y, a.z, -1, -1, k.r, k.g, k.b, k.a}, {b.x, b.y, b.z, 1, -1, k.r, k.g, k.b, k.a},
-                     {c.x, c.y, c.z, 1, 1, k.r, k.g, k.b, k.a}, {d.x, d.y, d.z, -1, 1, k.r, k.g, k.b, k.a});
+            PushQuad(scratch, {a.x, a.y, a.z, -1, -1, k.r, k.g, k.b, k.a},
+                     {b.x, b.y, b.z, 1, -1, k.r, k.g, k.b, k.a}, {c.x, c.y, c.z, 1, 1, k.r, k.g, k.b, k.a},
+                     {d.x, d.y, d.z, -1, 1, k.r, k.g, k.b, k.a});
         }
         glDisable(GL_CULL_FACE);
         glUseProgram(particleProgram);
@@ -517,10 +532,14 @@ struct Renderer::Impl {
         // One pixel of margin for the smoothed edge.
         float ex = hw + 1, ey = hh + 1;
         Color c = r.color, o = r.outlineColor;
-        for (auto [sx, sy] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, 1.0f},
+        for (auto [sx, sy] : {std::pair{-1.0f, -1.0f},
+                              {1.0f, -1.0f},
+                              {1.0f, 1.0f},
+                              {-1.0f, -1.0f},
+                              {1.0f, 1.0f},
                               {-1.0f, 1.0f}})
-            scratch.insert(scratch.end(), {cx + sx * ex, cy + sy * ey, sx * ex, sy * ey, c.r, c.g, c.b, c.a, o.r, o.g,
-                                           o.b, o.a, hw, hh, radius, line});
+            scratch.insert(scratch.end(), {cx + sx * ex, cy + sy * ey, sx * ex, sy * ey, c.r, c.g, c.b, c.a,
+                                           o.r, o.g, o.b, o.a, hw, hh, radius, line});
     }
 
     void PushText(const ScreenText& t) {
@@ -579,8 +598,12 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererConfig& config) {
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-const GlyphAtlas* Renderer::Font() const { return impl->font ? &*impl->font : nullptr; }
-size_t Renderer::UploadedMeshCount() const { return impl->meshes.size(); }
+const GlyphAtlas* Renderer::Font() const {
+    return impl->font ? &*impl->font : nullptr;
+}
+size_t Renderer::UploadedMeshCount() const {
+    return impl->meshes.size();
+}
 
 void Renderer::Render(const DrawList& list, int fbWidth, int fbHeight, const Viewport& vp) {
     Impl& r = *impl;
@@ -642,7 +665,8 @@ void Renderer::Render(const DrawList& list, int fbWidth, int fbHeight, const Vie
     r.DrawShadows(list, f);
 
     if (!blended.empty()) {
-        std::sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::sort(blended.begin(), blended.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
         r.UseMeshProgram(env, f);
         for (const auto& [depth, d] : blended)
             r.DrawMesh(*d, r.meshes.at(d->mesh.get()));

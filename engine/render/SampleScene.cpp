@@ -82,28 +82,29 @@ SampleScene BuildSampleScene(int width, int height, float time) {
         list.meshes.push_back({m.trunk, At(base + Vec3{0, 0.4f, 0}), Color::White(), 1, true});
         list.meshes.push_back({m.crown, At(base + Vec3{0, 1.6f, 0}), Color::White(), 1, false});
     }
-    list.meshes.push_back({m.rock, At(isle + Vec3{-3.0f, 0.7f, -1.2f}, {1.3f, 0.8f, 1.0f}, 30), Color::White(), 1,
-                           true});
+    list.meshes.push_back(
+        {m.rock, At(isle + Vec3{-3.0f, 0.7f, -1.2f}, {1.3f, 0.8f, 1.0f}, 30), Color::White(), 1, true});
 
     s.sparkleCentre = s.crateCentre + Vec3{0, 1.3f, 0};
     for (int i = 0; i < 12; ++i) {
         float a = static_cast<float>(i) * 0.52f + time * 2.0f;
         float lift = std::fmod(static_cast<float>(i) * 0.13f + time * 0.5f, 1.0f);
-        list.particles.push_back({s.sparkleCentre + Vec3{0.5f * std::cos(a), 0.6f * lift - 0.3f, 0.5f * std::sin(a)},
-                                  0.32f, Color::Hex(0xfffbd0, 1.0f - 0.5f * lift)});
+        list.particles.push_back(
+            {s.sparkleCentre + Vec3{0.5f * std::cos(a), 0.6f * lift - 0.3f, 0.5f * std::sin(a)}, 0.32f,
+             Color::Hex(0xfffbd0, 1.0f - 0.5f * lift)});
     }
 
     // Widgets scale with the viewport's width, like the game's canvas.
     float u = static_cast<float>(width) / 1080.0f;
     float w = static_cast<float>(width), h = static_cast<float>(height);
-    s.moneyPanel = {w * 0.5f - 200 * u, h - 230 * u, 400 * u, 110 * u, 55 * u, Color::Hex(0x20304a, 0.85f),
-                    0, Color::Black()};
+    s.moneyPanel = {w * 0.5f - 200 * u,          h - 230 * u, 400 * u,       110 * u, 55 * u,
+                    Color::Hex(0x20304a, 0.85f), 0,           Color::Black()};
     list.overlay.push_back(s.moneyPanel);
-    list.overlay.push_back(ScreenRect{s.moneyPanel.x + 30 * u, s.moneyPanel.y + 20 * u, 70 * u, 70 * u, 35 * u,
-                                      Color::Hex(0xffc629), 6 * u, Color::Hex(0xd89000)});
+    list.overlay.push_back(ScreenRect{s.moneyPanel.x + 30 * u, s.moneyPanel.y + 20 * u, 70 * u, 70 * u,
+                                      35 * u, Color::Hex(0xffc629), 6 * u, Color::Hex(0xd89000)});
     list.overlay.push_back(ScreenText{"1 250", w * 0.5f + 40 * u, s.moneyPanel.y + 55 * u, 64 * u,
                                       TextAlign::Center, Color::White(), 0, Color::Black()});
-    s.startButton = {w * 0.5f - 260 * u, 170 * u, 520 * u, 150 * u, 40 * u, s.buttonColor, 8 * u,
+    s.startButton = {w * 0.5f - 260 * u,  170 * u, 520 * u, 150 * u, 40 * u, s.buttonColor, 8 * u,
                      Color::Hex(0x1f7a36)};
     list.overlay.push_back(s.startButton);
     list.overlay.push_back(ScreenText{"START", w * 0.5f, 170 * u + 75 * u, 76 * u, TextAlign::Center,

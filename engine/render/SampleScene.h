@@ -10,9 +10,9 @@ namespace dh {
 // offscreen render checks and the frame benchmark all draw it.
 struct SampleScene {
     DrawList list;
-    Vec3 crateCentre;  // world: the orange box
-    Vec3 ballCentre;   // world: the yellow sphere
-    Vec3 sparkleCentre; // world: middle of the particles
+    Vec3 crateCentre;       // world: the orange box
+    Vec3 ballCentre;        // world: the yellow sphere
+    Vec3 sparkleCentre;     // world: middle of the particles
     ScreenRect startButton; // pixels
     ScreenRect moneyPanel;
     Color crateColor;

@@ -6,7 +6,9 @@ namespace dh {
 namespace {
 
 // Orientation of c against the line a -> b: > 0 left, < 0 right.
-float Orient(Vec2 a, Vec2 b, Vec2 c) { return Vec2::Cross(b - a, c - a); }
+float Orient(Vec2 a, Vec2 b, Vec2 c) {
+    return Vec2::Cross(b - a, c - a);
+}
 
 bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     float d1 = Orient(a, b, c), d2 = Orient(a, b, d), d3 = Orient(c, d, a), d4 = Orient(c, d, b);

@@ -33,16 +33,18 @@ EGLDisplay SurfacelessDisplay() {
         }
         auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        EGLDisplay d = getPlatformDisplay ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                                               nullptr)
-                                          : EGL_NO_DISPLAY;
+        EGLDisplay d = getPlatformDisplay
+                           ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
+                           : EGL_NO_DISPLAY;
         EGLint major = 0, minor = 0;
         if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
-            LogTagged("render", "offscreen rendering unavailable: the surfaceless EGL display does not start");
+            LogTagged("render",
+                      "offscreen rendering unavailable: the surfaceless EGL display does not start");
             return EGL_NO_DISPLAY;
         }
         if (!HasExtension(eglQueryString(d, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
-            LogTagged("render", "offscreen rendering unavailable: EGL cannot make a context current without a surface");
+            LogTagged("render",
+                      "offscreen rendering unavailable: EGL cannot make a context current without a surface");
             return EGL_NO_DISPLAY;
         }
         return d;
@@ -64,7 +66,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
         LogTagged("render", "offscreen rendering unavailable: EGL has no OpenGL ES");
         return nullptr;
     }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {

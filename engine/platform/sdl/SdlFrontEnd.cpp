@@ -78,12 +78,14 @@ void SdlEventDispatcher::Dispatch(const SDL_Event& event, PlatformHandler& handl
         break;
     case SDL_FINGERDOWN:
         if (event.tfinger.touchId != SDL_MOUSE_TOUCHID)
-            Send(pointer.FingerDown(event.tfinger.fingerId, fingerX(event.tfinger.x), fingerY(event.tfinger.y)),
+            Send(pointer.FingerDown(event.tfinger.fingerId, fingerX(event.tfinger.x),
+                                    fingerY(event.tfinger.y)),
                  handler);
         break;
     case SDL_FINGERMOTION:
         if (event.tfinger.touchId != SDL_MOUSE_TOUCHID)
-            Send(pointer.FingerMove(event.tfinger.fingerId, fingerX(event.tfinger.x), fingerY(event.tfinger.y)),
+            Send(pointer.FingerMove(event.tfinger.fingerId, fingerX(event.tfinger.x),
+                                    fingerY(event.tfinger.y)),
                  handler);
         break;
     case SDL_FINGERUP:
@@ -171,6 +173,8 @@ void SdlFrontEnd::PumpEvents(PlatformHandler& handler) {
     }
 }
 
-void SdlFrontEnd::Present() { SDL_GL_SwapWindow(window); }
+void SdlFrontEnd::Present() {
+    SDL_GL_SwapWindow(window);
+}
 
 } // namespace dh

@@ -21,13 +21,27 @@ const auto MOVE = PointerPhase::Move;
 const auto RELEASE = PointerPhase::Release;
 const std::optional<PointerPhase> NONE;
 
-Step MouseDown(float x = 1, float y = 1) { return [=](SinglePointer& p) { return p.MouseDown(x, y); }; }
-Step MouseMove(float x = 2, float y = 2) { return [=](SinglePointer& p) { return p.MouseMove(x, y); }; }
-Step MouseUp(float x = 3, float y = 3) { return [=](SinglePointer& p) { return p.MouseUp(x, y); }; }
-Step FingerDown(int64_t id) { return [=](SinglePointer& p) { return p.FingerDown(id, 4, 4); }; }
-Step FingerMove(int64_t id) { return [=](SinglePointer& p) { return p.FingerMove(id, 5, 5); }; }
-Step FingerUp(int64_t id) { return [=](SinglePointer& p) { return p.FingerUp(id, 6, 6); }; }
-Step Cancel() { return [](SinglePointer& p) { return p.Cancel(); }; }
+Step MouseDown(float x = 1, float y = 1) {
+    return [=](SinglePointer& p) { return p.MouseDown(x, y); };
+}
+Step MouseMove(float x = 2, float y = 2) {
+    return [=](SinglePointer& p) { return p.MouseMove(x, y); };
+}
+Step MouseUp(float x = 3, float y = 3) {
+    return [=](SinglePointer& p) { return p.MouseUp(x, y); };
+}
+Step FingerDown(int64_t id) {
+    return [=](SinglePointer& p) { return p.FingerDown(id, 4, 4); };
+}
+Step FingerMove(int64_t id) {
+    return [=](SinglePointer& p) { return p.FingerMove(id, 5, 5); };
+}
+Step FingerUp(int64_t id) {
+    return [=](SinglePointer& p) { return p.FingerUp(id, 6, 6); };
+}
+Step Cancel() {
+    return [](SinglePointer& p) { return p.Cancel(); };
+}
 
 TEST(SinglePointer, OneSourceOwnsThePointerFromPressToRelease) {
     Case cases[] = {
@@ -37,14 +51,18 @@ TEST(SinglePointer, OneSourceOwnsThePointerFromPressToRelease) {
         {"finger drag", {FingerDown(7), FingerMove(7), FingerUp(7)}, {PRESS, MOVE, RELEASE}},
         {"finger moving without a press is dropped", {FingerMove(7)}, {NONE}},
         {"second finger is ignored until the first lifts",
-         {FingerDown(1), FingerDown(2), FingerMove(2), FingerUp(2), FingerMove(1), FingerUp(1), FingerDown(2)},
+         {FingerDown(1), FingerDown(2), FingerMove(2), FingerUp(2), FingerMove(1), FingerUp(1),
+          FingerDown(2)},
          {PRESS, NONE, NONE, NONE, MOVE, RELEASE, PRESS}},
         {"mouse is ignored while a finger holds the pointer",
-         {FingerDown(1), MouseMove(), MouseDown(), MouseUp(), FingerUp(1)}, {PRESS, NONE, NONE, NONE, RELEASE}},
-        {"touch is ignored while the mouse holds it", {MouseDown(), FingerDown(1), FingerUp(1), MouseUp()},
+         {FingerDown(1), MouseMove(), MouseDown(), MouseUp(), FingerUp(1)},
+         {PRESS, NONE, NONE, NONE, RELEASE}},
+        {"touch is ignored while the mouse holds it",
+         {MouseDown(), FingerDown(1), FingerUp(1), MouseUp()},
          {PRESS, NONE, NONE, RELEASE}},
         {"a second mouse press is dropped", {MouseDown(), MouseDown(), MouseUp()}, {PRESS, NONE, RELEASE}},
-        {"cancel mid-press releases once", {FingerDown(1), Cancel(), Cancel(), FingerUp(1)},
+        {"cancel mid-press releases once",
+         {FingerDown(1), Cancel(), Cancel(), FingerUp(1)},
          {PRESS, RELEASE, NONE, NONE}},
         {"cancel with nothing pressed does nothing", {Cancel()}, {NONE}},
     };

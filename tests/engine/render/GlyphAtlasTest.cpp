@@ -1,5 +1,5 @@
-#include "engine/log/Log.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace dh {
 namespace {
 
 class GlyphAtlasTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (GlyphAtlas::DefaultFontFile().empty())
             return;
@@ -87,7 +87,7 @@ TEST_F(GlyphAtlasTest, UnknownCharactersAndBrokenBytesDrawAsAQuestionMark) {
     auto question = Font().Layout("?", 20, TextAlign::Left);
     ExpectSameQuads(question, Font().Layout("\xe2\x82\xac", 20, TextAlign::Left)); // the euro sign
     ExpectSameQuads(question, Font().Layout("\xff", 20, TextAlign::Left));
-    ExpectSameQuads(question, Font().Layout("\xc3", 20, TextAlign::Left)); // cut short
+    ExpectSameQuads(question, Font().Layout("\xc3", 20, TextAlign::Left));                 // cut short
     EXPECT_NE(Font().Layout("\xc3\xa9", 20, TextAlign::Left)[0].uvMin, question[0].uvMin); // e acute is baked
     // Spaces advance without a quad.
     EXPECT_EQ(Font().Layout("a b", 20, TextAlign::Left).size(), 2u);

@@ -1,5 +1,5 @@
-#include "engine/log/Log.h"
 #include "engine/render/Primitives.h"
+#include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ float Volume(const Mesh& m) {
     // Divergence theorem: only a closed, outward-wound surface gives the true volume.
     float v = 0;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-        Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+             c = m.positions[m.indices[t + 2]];
         v += Vec3::Dot(a, Vec3::Cross(b, c)) / 6.0f;
     }
     return v;
@@ -48,11 +49,13 @@ void ExpectNormalsMatchWinding(const Mesh& m) {
     for (Vec3 n : m.normals)
         ASSERT_NEAR(n.Length(), 1.0f, 1e-4f);
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-        Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+             c = m.positions[m.indices[t + 2]];
         Vec3 face = Vec3::Cross(b - a, c - a);
         ASSERT_GT(face.Length(), 0.0f) << "degenerate triangle " << t / 3;
         for (int k = 0; k < 3; ++k)
-            ASSERT_GT(Vec3::Dot(face.Normalized(), m.normals[m.indices[t + k]]), 0.999f) << "triangle " << t / 3;
+            ASSERT_GT(Vec3::Dot(face.Normalized(), m.normals[m.indices[t + k]]), 0.999f)
+                << "triangle " << t / 3;
     }
 }
 
@@ -81,32 +84,79 @@ TEST(Primitives, AreClosedOutwardFacingSolidsOfTheirSize) {
     const float sphereVolume = 4.0f / 3.0f * PI;
     std::vector<PrimitiveCase> cases;
     cases.push_back({"box", MakeBox({2, 1, 3}), 24, 36, {-1, -0.5f, -1.5f}, {1, 0.5f, 1.5f}, 5.999f, 6.001f});
-    cases.push_back({"rounded box without radius is a box", MakeRoundedBox({2, 1, 3}, 0, 3), 24, 36,
-                     {-1, -0.5f, -1.5f}, {1, 0.5f, 1.5f}, 5.999f, 6.001f});
-    cases.push_back({"rounded box", MakeRoundedBox({2, 1, 3}, 0.25f, 2), 0, 0, {-1, -0.5f, -1.5f},
-                     {1, 0.5f, 1.5f}, 5.5f, 5.7f});
-    cases.push_back({"rounded box radius clamped to half the smallest side", MakeRoundedBox({2, 1, 3}, 9, 2), 0,
-                     0, {-1, -0.5f, -1.5f}, {1, 0.5f, 1.5f}, 4.0f, 5.8f});
+    cases.push_back({"rounded box without radius is a box",
+                     MakeRoundedBox({2, 1, 3}, 0, 3),
+                     24,
+                     36,
+                     {-1, -0.5f, -1.5f},
+                     {1, 0.5f, 1.5f},
+                     5.999f,
+                     6.001f});
+    cases.push_back({"rounded box",
+                     MakeRoundedBox({2, 1, 3}, 0.25f, 2),
+                     0,
+                     0,
+                     {-1, -0.5f, -1.5f},
+                     {1, 0.5f, 1.5f},
+                     5.5f,
+                     5.7f});
+    cases.push_back({"rounded box radius clamped to half the smallest side",
+                     MakeRoundedBox({2, 1, 3}, 9, 2),
+                     0,
+                     0,
+                     {-1, -0.5f, -1.5f},
+                     {1, 0.5f, 1.5f},
+                     4.0f,
+                     5.8f});
     // detail 1: an octahedron, volume 4/3 r^3.
     cases.push_back({"sphere detail 1", MakeSphere(1, 1), 24, 24, {-1, -1, -1}, {1, 1, 1}, 1.333f, 1.334f});
     // detail 3: 12 around, 6 bands; the two polar bands are triangles.
-    cases.push_back({"sphere detail 3", MakeSphere(1, 3), 2 * 12 * 3 + 4 * 12 * 4, 2 * 12 * 3 + 4 * 12 * 6,
-                     {-1, -1, -1}, {1, 1, 1}, 0.85f * sphereVolume, sphereVolume});
+    cases.push_back({"sphere detail 3",
+                     MakeSphere(1, 3),
+                     2 * 12 * 3 + 4 * 12 * 4,
+                     2 * 12 * 3 + 4 * 12 * 6,
+                     {-1, -1, -1},
+                     {1, 1, 1},
+                     0.85f * sphereVolume,
+                     sphereVolume});
     // 8 around, 5 bands: 2 polar, 2 curved, 1 straight (an octagonal prism, 2 sqrt(2) r^2 h).
-    cases.push_back({"capsule", MakeCapsule(0.5f, 2, 2), 2 * 8 * 3 + 3 * 8 * 4, 2 * 8 * 3 + 3 * 8 * 6,
-                     {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, 0.7071f + 0.7f * sphereVolume / 8,
+    cases.push_back({"capsule",
+                     MakeCapsule(0.5f, 2, 2),
+                     2 * 8 * 3 + 3 * 8 * 4,
+                     2 * 8 * 3 + 3 * 8 * 6,
+                     {-0.5f, -1, -0.5f},
+                     {0.5f, 1, 0.5f},
+                     0.7071f + 0.7f * sphereVolume / 8,
                      0.7071f + sphereVolume / 8});
     // Hexagonal prism: area 3 sqrt(3) / 2 r^2.
-    cases.push_back({"cylinder", MakeCylinder(1, 2, 6), 6 * 4 + 2 * 6, 6 * 6 + 2 * 4 * 3, {-1, -1, -0.8660f},
-                     {1, 1, 0.8660f}, 5.195f, 5.197f});
+    cases.push_back({"cylinder",
+                     MakeCylinder(1, 2, 6),
+                     6 * 4 + 2 * 6,
+                     6 * 6 + 2 * 4 * 3,
+                     {-1, -1, -0.8660f},
+                     {1, 1, 0.8660f},
+                     5.195f,
+                     5.197f});
     // Octagonal pyramid: base area 2 sqrt(2) r^2, volume base * h / 3.
-    cases.push_back({"cone", MakeCone(1, 3, 8), 8 * 3 + 8, 8 * 3 + 6 * 3, {-1, -1.5f, -1}, {1, 1.5f, 1}, 2.827f,
-                     2.829f});
-    cases.push_back({"extruded concave outline", MakeExtrudedPolygon(L_SHAPE, 1), 6 + 6 + 6 * 4,
-                     4 * 3 * 2 + 6 * 6, {0, 0, 0}, {2, 1, 2}, 2.999f, 3.001f});
+    cases.push_back(
+        {"cone", MakeCone(1, 3, 8), 8 * 3 + 8, 8 * 3 + 6 * 3, {-1, -1.5f, -1}, {1, 1.5f, 1}, 2.827f, 2.829f});
+    cases.push_back({"extruded concave outline",
+                     MakeExtrudedPolygon(L_SHAPE, 1),
+                     6 + 6 + 6 * 4,
+                     4 * 3 * 2 + 6 * 6,
+                     {0, 0, 0},
+                     {2, 1, 2},
+                     2.999f,
+                     3.001f});
     std::vector<Vec2> clockwise(L_SHAPE.rbegin(), L_SHAPE.rend());
-    cases.push_back({"extruded clockwise outline", MakeExtrudedPolygon(clockwise, 1), 6 + 6 + 6 * 4,
-                     4 * 3 * 2 + 6 * 6, {0, 0, 0}, {2, 1, 2}, 2.999f, 3.001f});
+    cases.push_back({"extruded clockwise outline",
+                     MakeExtrudedPolygon(clockwise, 1),
+                     6 + 6 + 6 * 4,
+                     4 * 3 * 2 + 6 * 6,
+                     {0, 0, 0},
+                     {2, 1, 2},
+                     2.999f,
+                     3.001f});
 
     for (const PrimitiveCase& c : cases) {
         SCOPED_TRACE(c.name);

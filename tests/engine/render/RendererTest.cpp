@@ -1,7 +1,7 @@
+#include "engine/render/Renderer.h"
 #include "engine/log/Log.h"
 #include "engine/platform/headless/OffscreenContext.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SampleScene.h"
 
 #include <GLES3/gl3.h>
@@ -15,13 +15,17 @@ namespace {
 constexpr int W = 270;
 constexpr int H = 480;
 
-float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-bool NearWhite(Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+float Luma(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+bool NearWhite(Color c) {
+    return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+}
 
 // One offscreen context and renderer for the suite: the driver's start-up and the font
 // bake are paid once.
 class RendererTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         gl = OffscreenContext::Create(W, H).release();
         if (gl)
@@ -37,7 +41,8 @@ protected:
     }
     void SetUp() override {
         if (!gl)
-            GTEST_SKIP() << "no offscreen OpenGL ES 3 here (EGL surfaceless platform); renderer checks skipped";
+            GTEST_SKIP()
+                << "no offscreen OpenGL ES 3 here (EGL surfaceless platform); renderer checks skipped";
         ASSERT_NE(renderer, nullptr);
         gl->Bind();
     }
@@ -102,7 +107,8 @@ TEST_F(RendererTest, SampleSceneShowsSkySeaLitObjectsAndWidgets) {
 
     // The start button is green, and white letters sit in its middle.
     const ScreenRect& b = s.startButton;
-    Color edge = image.At(static_cast<int>(b.x + b.width * 0.1f), H - 1 - static_cast<int>(b.y + b.height / 2));
+    Color edge =
+        image.At(static_cast<int>(b.x + b.width * 0.1f), H - 1 - static_cast<int>(b.y + b.height / 2));
     EXPECT_GT(edge.g, edge.r + 0.3f);
     EXPECT_GT(edge.g, edge.b + 0.3f);
     EXPECT_GT(Count(image, b.x + b.width * 0.25f, b.y + b.height * 0.3f, b.x + b.width * 0.75f,
@@ -187,7 +193,8 @@ TEST_F(RendererTest, WithoutAFontRectanglesStillDrawAndTextIsLeftOut) {
     EXPECT_EQ(Count(image, b.x + b.width * 0.25f, b.y + b.height * 0.3f, b.x + b.width * 0.75f,
                     b.y + b.height * 0.7f, NearWhite),
               0);
-    Color middle = image.At(static_cast<int>(b.x + b.width / 2), H - 1 - static_cast<int>(b.y + b.height / 2));
+    Color middle =
+        image.At(static_cast<int>(b.x + b.width / 2), H - 1 - static_cast<int>(b.y + b.height / 2));
     EXPECT_GT(middle.g, middle.r + 0.3f);
 }
 

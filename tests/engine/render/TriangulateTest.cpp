@@ -22,8 +22,8 @@ void ExpectCovers(const std::vector<Vec2>& outline, const std::vector<uint32_t>&
 }
 
 TEST(TriangulatePolygon, CoversConvexConcaveAndClockwiseOutlines) {
-    std::vector<Vec2> comb = {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3},
-                              {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+    std::vector<Vec2> comb = {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1},
+                              {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
     std::vector<Vec2> star;
     for (int i = 0; i < 10; ++i) {
         float a = static_cast<float>(i) * PI / 5.0f;

@@ -1,6 +1,6 @@
+#include "engine/platform/headless/Screenshot.h"
 #include "engine/log/Log.h"
 #include "engine/platform/headless/OffscreenContext.h"
-#include "engine/platform/headless/Screenshot.h"
 #include "engine/render/SampleScene.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace dh {
 namespace {
 
 class ScreenshotTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("deckhands-screenshot-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);

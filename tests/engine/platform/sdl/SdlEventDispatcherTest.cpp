@@ -55,7 +55,7 @@ SDL_Event KeyDown(SDL_Keycode key, Uint8 repeat = 0) {
 }
 
 class SdlEventDispatcherTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { dispatcher.SetSizes(540, 960, 1080, 1920); } // a 2x high-DPI window
     void Send(const SDL_Event& e) { dispatcher.Dispatch(e, out); }
     SdlEventDispatcher dispatcher;
@@ -99,7 +99,8 @@ TEST_F(SdlEventDispatcherTest, LosingTheWindowMidPressReleasesThePointerFirst) {
     } cases[] = {
         {"focus lost", Window(SDL_WINDOWEVENT_FOCUS_LOST), LifecycleEvent::FocusLost},
         {"minimised", Window(SDL_WINDOWEVENT_MINIMIZED), LifecycleEvent::Minimised},
-        {"background", [] {
+        {"background",
+         [] {
              SDL_Event e{};
              e.type = SDL_APP_WILLENTERBACKGROUND;
              return e;
