@@ -14,7 +14,7 @@ class SceneNode;
 // Behaviour attached to a scene node. Override the hooks you need; the scene calls
 // them in the frame order of the engine (see Scene).
 class Component : public Object {
-  public:
+public:
     SceneNode& Node() const { return *node; }
     Scene& GetScene() const;
 
@@ -48,7 +48,7 @@ class Component : public Object {
     // After the animator has posed the model this frame; set IK goals here.
     virtual void OnIK(int) {}
 
-  private:
+private:
     friend class Scene;
     friend class SceneNode;
     SceneNode* node = nullptr;

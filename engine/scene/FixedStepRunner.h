@@ -8,7 +8,7 @@ namespace dh {
 
 // Steps a scene with a fixed delta, as fast as it can: headless play and tests.
 class FixedStepRunner {
-  public:
+public:
     static constexpr float DEFAULT_STEP = 1.0f / 60.0f;
 
     explicit FixedStepRunner(Scene& s, float stepSeconds = DEFAULT_STEP) : scene(s), step(stepSeconds) {}
@@ -29,7 +29,7 @@ class FixedStepRunner {
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds / step + 0.5f)); }
     float Step() const { return step; }
 
-  private:
+private:
     Scene& scene;
     float step;
 };

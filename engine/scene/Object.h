@@ -13,7 +13,7 @@ struct Liveness {
 // Base of scene nodes and components: an instance id and a liveness flag that
 // weak references watch.
 class Object {
-  public:
+public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -28,7 +28,7 @@ class Object {
 
     const std::shared_ptr<Liveness>& LifeToken() const { return life; }
 
-  private:
+private:
     friend class Scene;
     uint64_t instanceId;
     std::shared_ptr<Liveness> life;

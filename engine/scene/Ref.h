@@ -10,7 +10,7 @@ namespace dh {
 // Weak reference to a scene object: reads as none once the object has been freed,
 // which happens at the end of the frame in which it was destroyed, never earlier.
 template <class T> class Ref {
-  public:
+public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : ptr(object) {
@@ -38,7 +38,7 @@ template <class T> class Ref {
         ptr = nullptr;
     }
 
-  private:
+private:
     std::shared_ptr<Liveness> life;
     T* ptr = nullptr;
 };

@@ -23,7 +23,7 @@ namespace dh {
 // second phase (OnStart). A copy spawned later runs OnCreate and OnEnable at once and
 // OnStart at the beginning of the next frame, before its first update.
 class Scene {
-  public:
+public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -38,8 +38,7 @@ class Scene {
     SceneNode& Spawn(const Template& tpl, Vec3 position, Quat rotation, SceneNode* parent = nullptr);
     // A copy of the template keeping the placement its builder gave it, relative to `parent`.
     SceneNode& Spawn(const Template& tpl, SceneNode* parent = nullptr);
-    template <class T>
-    T* SpawnAs(const Template& tpl, Vec3 position, Quat rotation, SceneNode* parent = nullptr) {
+    template <class T> T* SpawnAs(const Template& tpl, Vec3 position, Quat rotation, SceneNode* parent = nullptr) {
         return Spawn(tpl, position, rotation, parent).GetComponent<T>();
     }
     const std::vector<std::unique_ptr<SceneNode>>& Roots() const { return roots; }
@@ -98,18 +97,18 @@ class Scene {
     // Holds start-up hooks back while a hierarchy is assembled; the outermost scope
     // runs OnCreate then OnEnable of everything added under it.
     class ConstructionScope {
-      public:
+    public:
         explicit ConstructionScope(Scene& s);
         ~ConstructionScope();
         ConstructionScope(const ConstructionScope&) = delete;
         ConstructionScope& operator=(const ConstructionScope&) = delete;
 
-      private:
+    private:
         Scene& scene;
         size_t first;
     };
 
-  private:
+private:
     friend class SceneNode;
     friend class Component;
 

@@ -14,7 +14,7 @@ namespace dh {
 // A node of the scene graph: placement relative to its parent, ordered children,
 // components, an active flag, a name, a tag and a layer.
 class SceneNode : public Object {
-  public:
+public:
     SceneNode(Scene& scene, std::string name);
     ~SceneNode() override;
 
@@ -119,7 +119,7 @@ class SceneNode : public Object {
         return nullptr;
     }
 
-  private:
+private:
     friend class Scene;
     void AttachComponent(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(bool parentActive);
@@ -150,14 +150,10 @@ class SceneNode : public Object {
     bool activeInHierarchy = true;
 };
 
-template <class T> T* Component::GetComponent() const {
-    return node->GetComponent<T>();
-}
+template <class T> T* Component::GetComponent() const { return node->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return node->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const {
-    return node->GetComponentInParent<T>();
-}
+template <class T> T* Component::GetComponentInParent() const { return node->GetComponentInParent<T>(); }
 
 } // namespace dh

@@ -12,7 +12,7 @@ enum class FramePhase { Physics, AfterUpdate, Tweens, Animation };
 // An engine service that lives as long as its scene (physics world, tweens,
 // navigation, animation...). Created on first use through Scene::System<T>().
 class SceneSystem {
-  public:
+public:
     explicit SceneSystem(Scene& s) : scene(s) {}
     virtual ~SceneSystem() = default;
     SceneSystem(const SceneSystem&) = delete;
@@ -23,7 +23,7 @@ class SceneSystem {
     // The scene is about to be torn down for a load: drop everything held for it.
     virtual void OnUnload() {}
 
-  protected:
+protected:
     Scene& scene;
 };
 

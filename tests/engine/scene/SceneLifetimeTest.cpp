@@ -13,7 +13,7 @@ std::vector<std::string>* journal = nullptr;
 
 // Writes every hook it receives to the journal, prefixed with its label.
 class Recorder : public Component {
-  public:
+public:
     explicit Recorder(std::string l) : label(std::move(l)) {}
     std::function<void(Recorder&)> onCreate;
 
@@ -29,7 +29,7 @@ class Recorder : public Component {
     void OnDisable() override { Note("disable"); }
     void OnDestroy() override { Note("destroy"); }
 
-  private:
+private:
     void Note(const char* hook) {
         if (journal)
             journal->push_back(label + ":" + hook);
@@ -38,7 +38,7 @@ class Recorder : public Component {
 };
 
 class SceneLifetime : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { journal = &lines; }
     void TearDown() override { journal = nullptr; }
     std::vector<std::string> lines;
@@ -72,7 +72,7 @@ TEST_F(SceneLifetime, DestroyingANodeDisablesThenDestroysItsWholeSubtree) {
     Destroy(root);
     runner.RunFrames(1);
     EXPECT_FALSE(child);
-    std::vector<std::string> expected = {"a:update",  "b:update",  "a:late",    "b:late",
+    std::vector<std::string> expected = {"a:update", "b:update", "a:late", "b:late",
                                          "a:disable", "b:disable", "a:destroy", "b:destroy"};
     EXPECT_EQ(lines, expected);
 }
@@ -107,16 +107,16 @@ TEST_F(SceneLifetime, StartUpRunsAllFirstPhasesThenEnablesThenSecondPhases) {
         s.CreateNode("board").AddComponent<Recorder>("board");
     });
     ASSERT_TRUE(scene.Load("Game"));
-    std::vector<std::string> expected = {"manager:create", "island:create",  "island:enable",
-                                         "board:create",   "manager:enable", "board:enable",
-                                         "manager:start",  "board:start",    "island:start"};
+    std::vector<std::string> expected = {"manager:create", "island:create", "island:enable", "board:create",
+                                         "manager:enable", "board:enable",  "manager:start",  "board:start",
+                                         "island:start"};
     EXPECT_EQ(lines, expected);
     EXPECT_NE(scene.FindNode("Island(Clone)"), nullptr);
 }
 
 // Spawns a copy of a template from its update, once.
 class Spawner : public Component {
-  public:
+public:
     Template tpl;
     bool done = false;
     void OnUpdate() override {
@@ -192,7 +192,7 @@ TEST_F(SceneLifetime, ReloadRebuildsEverythingFromTheBuilderAtTheEndOfTheFrame) 
     EXPECT_EQ(scene.LoadCount(), 2);
     EXPECT_EQ(scene.FindNode("extra"), nullptr);
     ASSERT_NE(scene.FindNode("board"), nullptr);
-    std::vector<std::string> expected = {"board:update", "board:late",   "board:disable", "board:destroy",
+    std::vector<std::string> expected = {"board:update", "board:late", "board:disable", "board:destroy",
                                          "board:create", "board:enable", "board:start"};
     EXPECT_EQ(lines, expected);
     EXPECT_FALSE(scene.Load("Missing"));
