@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -58,6 +59,8 @@ struct PierCase {
     Vec3 pierEnd; // far end of the pier in the world
 };
 
+void PrintTo(const PierCase& c, std::ostream* os) { *os << c.name; }
+
 class PierMeetingIsland : public ::testing::TestWithParam<PierCase> {};
 
 TEST_P(PierMeetingIsland, ConnectsWhenEdgesMeetOrOverlapWithinTolerances) {
@@ -102,6 +105,8 @@ struct PathCase {
     float length;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
 class PathAroundObstacle : public ::testing::TestWithParam<PathCase> {};
 
 // 10 x 10 ground with a 4 x 2 hole in the middle (x -2..2, z -1..1).
@@ -138,6 +143,30 @@ TEST(NavMeshPath, GoesAroundTheNotchOfAConcaveIslandThroughItsCorners) {
     ExpectNear(path.corners[1], {-2, 0, -2}, EPS);
     ExpectNear(path.corners[2], {2, 0, -2}, EPS);
     EXPECT_NEAR(path.Length(), 2.0f * std::sqrt(40.0f) + 4.0f, 1e-3f);
+}
+
+TEST(NavMeshPath, PullsTheStringThroughLongCorridors) {
+    // Eight strips 1 wide laid side by side: a diagonal across all of them is one straight line.
+    std::vector<NavArea> strips;
+    for (int k = 0; k < 8; ++k)
+        strips.push_back(Rect(static_cast<float>(k), 0, static_cast<float>(k + 1), 8));
+    NavMesh flat = NavMesh::Build(strips);
+    NavPath straight = flat.FindPath({0.5f, 0, 0.5f}, {7.5f, 0, 7.5f});
+    EXPECT_EQ(straight.corners.size(), 2u);
+    EXPECT_NEAR(straight.Length(), 7.0f * std::sqrt(2.0f), 1e-3f);
+
+    // A slalom: a notch down from the top (x 3..4, to z 1) and one up from the bottom (x 7..8,
+    // to z 3); the shortest way hugs the four notch corners.
+    NavArea slalom{{{0, 0, 0}, {7, 0, 0}, {7, 0, 3}, {8, 0, 3}, {8, 0, 0}, {12, 0, 0}, {12, 0, 4},
+                    {4, 0, 4}, {4, 0, 1}, {3, 0, 1}, {3, 0, 4}, {0, 0, 4}},
+                   {}};
+    NavMesh mesh = NavMesh::Build({slalom});
+    NavPath path = mesh.FindPath({1, 0, 3}, {11, 0, 1});
+    const Vec3 expected[] = {{1, 0, 3}, {3, 0, 1}, {4, 0, 1}, {7, 0, 3}, {8, 0, 3}, {11, 0, 1}};
+    ASSERT_EQ(path.corners.size(), std::size(expected));
+    for (size_t i = 0; i < path.corners.size(); ++i)
+        ExpectNear(path.corners[i], expected[i], EPS, "corner " + std::to_string(i));
+    ExpectOnMesh(mesh, path);
 }
 
 TEST(NavMeshPath, FollowsSlopesBetweenFloors) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace dh {
@@ -39,6 +40,8 @@ struct Shape {
     NavRing outline;
     std::vector<NavRing> holes;
 };
+
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 class ConvexSplitOf : public ::testing::TestWithParam<Shape> {};
 
