@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PierCase{"EdgeOnEdge", {0, 0, 5}, 0, true, {0, 0, 11}},
                       PierCase{"OverlappingTheShoreAndSlightlyHigher", {0, 0.3f, 4}, 0, true, {0, 0.3f, 10}},
                       PierCase{"GapWithinTolerance", {0, 0, 5.03f}, 0, true, {0, 0, 11.03f}},
+                      PierCase{
+                          "OverlappingAtAnAngle",
+                          {0, 0.2f, 4},
+                          8,
+                          true,
+                          {6.0f * std::sin(8.0f * DEG2RAD), 0.2f, 4.0f + 6.0f * std::cos(8.0f * DEG2RAD)}},
                       PierCase{"TurnedOntoTheEastShore", {5, 0, -3}, 90, true, {11, 0, -3}},
                       PierCase{"GapTooWide", {0, 0, 5.5f}, 0, false, {0, 0, 11.5f}},
                       PierCase{"StepTooHigh", {0, 1, 5}, 0, false, {0, 1, 11}}),
