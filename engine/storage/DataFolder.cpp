@@ -1,0 +1,97 @@
+#include "engine/storage/DataFolder.h"
+
+#include "engine/log/Log.h"
+#include "engine/storage/FileIo.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <unistd.h>
+
+namespace dh {
+
+namespace {
+
+std::filesystem::path& RootPath() {
+    static std::filesystem::path root;
+    return root;
+}
+
+// The path of a valid name inside the folder, or none (logged).
+std::optional<std::filesystem::path> PathOf(std::string_view name) {
+    const char* problem = nullptr;
+    if (name.empty())
+        problem = "empty";
+    else if (name.front() == '.')
+        problem = "starts with a dot";
+    else if (name.find_first_of("/\\") != std::string_view::npos)
+        problem = "has a path separator";
+    else if (name.find('\0') != std::string_view::npos)
+        problem = "has a NUL byte";
+    else if (RootPath().empty())
+        problem = "no data folder set";
+    if (problem) {
+        LogTagged("storage", "data folder: refused file name \"" + PrintableName(name) + "\": " + problem);
+        return std::nullopt;
+    }
+    return RootPath() / std::string(name);
+}
+
+} // namespace
+
+void DataFolder::SetRoot(const std::filesystem::path& dir) {
+    RootPath() = dir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec)
+        LogTagged("storage", dir.string() + ": cannot create the data folder: " + ec.message());
+}
+
+const std::filesystem::path& DataFolder::Root() {
+    return RootPath();
+}
+
+std::optional<std::string> DataFolder::Read(std::string_view name) {
+    std::optional<std::filesystem::path> path = PathOf(name);
+    if (!path)
+        return std::nullopt;
+    return ReadWholeFile(*path);
+}
+
+bool DataFolder::Write(std::string_view name, std::string_view contents) {
+    std::optional<std::filesystem::path> path = PathOf(name);
+    return path && WriteFileAtomic(*path, contents);
+}
+
+bool DataFolder::Delete(std::string_view name) {
+    std::optional<std::filesystem::path> path = PathOf(name);
+    if (!path)
+        return false;
+    if (::unlink(path->c_str()) == 0 || errno == ENOENT)
+        return true;
+    std::error_code err(errno, std::generic_category());
+    LogTagged("storage", path->string() + ": cannot delete: " + err.message());
+    return false;
+}
+
+bool DataFolder::Exists(std::string_view name) {
+    std::optional<std::filesystem::path> path = PathOf(name);
+    std::error_code ec;
+    return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& fromCommandLine) {
+    if (fromCommandLine && !fromCommandLine->empty())
+        return *fromCommandLine;
+    // A relative XDG_DATA_HOME is to be ignored, so that the folder does not move with
+    // the working directory.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "deckhands";
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "deckhands";
+    return "deckhands-data";
+}
+
+} // namespace dh

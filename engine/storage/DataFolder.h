@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dh {
+
+// Whole files in the app's persistent data folder. A name is a plain file name:
+// not empty, no '/' or '\\', no NUL and no leading dot (which also rules out "." and
+// ".."), so that a name from outside cannot reach past the folder. Any other name is
+// refused with a log line.
+class DataFolder {
+  public:
+    // Created, with its parents, if missing; a failure is logged.
+    static void SetRoot(const std::filesystem::path& dir);
+    // Empty until SetRoot; until then every file operation fails with a log line.
+    static const std::filesystem::path& Root();
+    // None when the file is missing (not logged), or unreadable or larger than
+    // 16 MiB (logged).
+    static std::optional<std::string> Read(std::string_view name);
+    // Replaces the file whole and atomically; false (logged) on failure, with the old
+    // file untouched.
+    static bool Write(std::string_view name, std::string_view contents);
+    // True when no file of that name is left, including when there was none.
+    static bool Delete(std::string_view name);
+    static bool Exists(std::string_view name);
+};
+
+// The data folder to use: the --data-dir value when given, else
+// $XDG_DATA_HOME/deckhands (an absolute path only), else
+// $HOME/.local/share/deckhands, else ./deckhands-data.
+std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& fromCommandLine);
+
+} // namespace dh

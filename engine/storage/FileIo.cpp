@@ -1,0 +1,159 @@
+#include "engine/storage/FileIo.h"
+
+#include "engine/log/Log.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace dh {
+
+namespace {
+
+std::string ErrnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+void LogFile(const std::filesystem::path& file, std::string_view problem) {
+    LogTagged("storage", file.string() + ": " + std::string(problem));
+}
+
+class FdCloser {
+  public:
+    explicit FdCloser(int f) : fd(f) {}
+    ~FdCloser() { ::close(fd); }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+
+  private:
+    int fd;
+};
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A rename is only durable once the folder that holds the name is flushed too.
+void SyncFolder(const std::filesystem::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        LogFile(dir, "cannot flush the folder: " + ErrnoText(errno));
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+    // Non-blocking so that a FIFO in place of the file cannot stall the open.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            LogFile(file, "cannot open: " + ErrnoText(errno));
+        return std::nullopt;
+    }
+    FdCloser closer(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        LogFile(file, "not a regular file");
+        return std::nullopt;
+    }
+    auto tooLarge = [&] {
+        LogFile(file, "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes, not read");
+        return std::nullopt;
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > MAX_FILE_BYTES)
+        return tooLarge();
+    // The size may change while we read, so read to the end but never past the limit.
+    std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            LogFile(file, "cannot read: " + ErrnoText(errno));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        if (data.size() + static_cast<std::size_t>(n) > MAX_FILE_BYTES)
+            return tooLarge();
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    return data;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents) {
+    if (contents.size() > MAX_FILE_BYTES) {
+        // It could never be read back.
+        LogFile(file, "refusing to write " + std::to_string(contents.size()) + " bytes, over the limit of " +
+                          std::to_string(MAX_FILE_BYTES));
+        return false;
+    }
+    std::filesystem::path dir = file.parent_path();
+    if (dir.empty())
+        dir = ".";
+    // The leading dot keeps temporary names out of the data folder's own names, which
+    // may not start with one. The process id and a counter keep writers apart; a name
+    // left by a crashed run is stepped over.
+    static unsigned counter = 0;
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = dir / ("." + file.filename().string() + "." + std::to_string(::getpid()) + "." +
+                      std::to_string(counter++) + ".tmp");
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        LogFile(file, "cannot create a temporary file: " + ErrnoText(errno));
+        return false;
+    }
+    const char* step = nullptr;
+    int err = 0;
+    if (!WriteAll(fd, contents))
+        step = "write";
+    else if (::fsync(fd) != 0)
+        step = "flush";
+    if (step)
+        err = errno;
+    if (::close(fd) != 0 && !step) {
+        step = "close";
+        err = errno;
+    }
+    if (!step && ::rename(temp.c_str(), file.c_str()) != 0) {
+        step = "replace";
+        err = errno;
+    }
+    if (step) {
+        ::unlink(temp.c_str());
+        LogFile(file, "cannot " + std::string(step) + ", old file kept: " + ErrnoText(err));
+        return false;
+    }
+    SyncFolder(dir);
+    return true;
+}
+
+std::string PrintableName(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return out;
+}
+
+} // namespace dh

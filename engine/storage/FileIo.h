@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Whole-file reads and crash-safe writes, shared by the preference store and the
+// data folder. Internal to engine/storage.
+namespace dh {
+
+// Larger files are refused before they are read; nothing we store comes near it.
+constexpr std::size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
+
+// The contents of a regular file of at most MAX_FILE_BYTES. None when it is missing
+// (not logged: a first run has no files), or unreadable, not a regular file or
+// too large (logged).
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// Writes to a temporary file in the same folder, flushes it to the disk, renames it
+// over `file` and flushes the folder, so that a crash or a power loss leaves either
+// the old file or the new one, never a torn or empty one. On failure (logged) the old
+// file is untouched and the temporary file removed.
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents);
+
+// A name from outside, fit for a log line: control bytes shown as '?'.
+std::string PrintableName(std::string_view name);
+
+} // namespace dh

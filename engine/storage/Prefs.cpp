@@ -1,0 +1,105 @@
+#include "engine/storage/Prefs.h"
+
+#include "engine/log/Log.h"
+#include "engine/storage/FileIo.h"
+#include "engine/storage/Json.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace dh {
+
+namespace {
+
+struct PrefsState {
+    std::filesystem::path file;
+    std::map<std::string, int, std::less<>> values;
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+void Load(const std::filesystem::path& file, std::map<std::string, int, std::less<>>& values) {
+    std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) {
+        LogTagged("storage", file.string() + ": no preferences read, starting empty");
+        return;
+    }
+    std::optional<Json> json = ParseJson(*text, file.string());
+    if (!json)
+        return;
+    if (!json->is_object()) {
+        LogTagged("storage", file.string() + ": not a JSON object, starting empty");
+        return;
+    }
+    int skipped = 0;
+    std::string firstSkipped;
+    for (const auto& [key, value] : json->items()) {
+        int v = 0;
+        if (AsInt(value, v)) {
+            values[key] = v;
+        } else if (skipped++ == 0) {
+            firstSkipped = key;
+        }
+    }
+    // One line, however many there are: a hostile file could hold thousands.
+    if (skipped > 0)
+        LogTagged("storage", file.string() + ": skipped " + std::to_string(skipped) +
+                                 " entries that are not integers, the first \"" + firstSkipped + "\"");
+}
+
+} // namespace
+
+void Prefs::Open(const std::filesystem::path& file) {
+    PrefsState& s = State();
+    s.file = file;
+    s.values.clear();
+    Load(file, s.values);
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+    const auto& values = State().values;
+    auto it = values.find(key);
+    return it == values.end() ? defaultValue : it->second;
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    auto& values = State().values;
+    auto it = values.find(key);
+    if (it == values.end())
+        values.emplace(std::string(key), value);
+    else
+        it->second = value;
+}
+
+bool Prefs::HasKey(std::string_view key) {
+    return State().values.contains(key);
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    auto& values = State().values;
+    auto it = values.find(key);
+    if (it != values.end())
+        values.erase(it);
+}
+
+void Prefs::DeleteAll() {
+    State().values.clear();
+}
+
+bool Prefs::Save() {
+    const PrefsState& s = State();
+    if (s.file.empty()) {
+        LogTagged("storage", "preferences not saved: no file opened");
+        return false;
+    }
+    Json json = Json::object();
+    for (const auto& [key, value] : s.values)
+        json[key] = value;
+    return WriteFileAtomic(s.file, DumpJson(json));
+}
+
+} // namespace dh
