@@ -81,8 +81,6 @@ void InputAction::OnControlChanged(PointerControl control, const Pointer& pointe
     Vec2 v = ReadControl(pointer, control);
     bool actuated = ButtonLike() ? Actuation(v, control) >= pressPoint : v != Vec2{};
     std::shared_ptr<bool> life = map->asset->alive;
-    // A callback may disable this action or destroy its asset; check before going on.
-    auto stillHere = [&] { return *life && enabled; };
 
     if (!actuated) {
         if (InProgress() && (control == drivingControl || ButtonLike())) {
@@ -107,7 +105,8 @@ void InputAction::OnControlChanged(PointerControl control, const Pointer& pointe
     value = v;
     phase = InputActionPhase::Started;
     Fire(started, InputActionPhase::Started);
-    if (!stillHere() || phase != InputActionPhase::Started)
+    // A callback may have disabled this action or destroyed its asset.
+    if (!*life || !enabled || phase != InputActionPhase::Started)
         return;
     phase = InputActionPhase::Performed;
     Fire(performed, InputActionPhase::Performed);
