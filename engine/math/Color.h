@@ -2,6 +2,8 @@
 
 #include "engine/math/Scalar.h"
 
+#include <cstdint>
+
 namespace dh {
 
 // A colour with opacity, each channel a float from 0 to 1 (not clamped, so tints
@@ -21,6 +23,11 @@ struct Color {
 
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 
+    // From 0xRRGGBB, the way designers write colours.
+    static constexpr Color Hex(uint32_t rgb, float alpha = 1.0f) {
+        return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+                static_cast<float>(rgb & 0xff) / 255.0f, alpha};
+    }
     static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
     static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
     static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
