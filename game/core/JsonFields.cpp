@@ -1,0 +1,126 @@
+#include "game/core/JsonFields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace dh {
+
+JsonFieldReader::JsonFieldReader(const Json& o) : object(o) {
+    if (!object.is_object())
+        fault = "not a JSON object";
+}
+
+const Json* JsonFieldReader::Find(std::string_view key) {
+    if (!Ok())
+        return nullptr;
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+void JsonFieldReader::Fail(std::string_view key, std::string_view problem) {
+    fault = std::string("\"").append(key).append("\" ").append(problem);
+}
+
+JsonFieldReader& JsonFieldReader::Int(std::string_view key, int& out, int minValue) {
+    const Json* v = Find(key);
+    if (!v)
+        return *this;
+    if (!v->is_number_integer()) {
+        Fail(key, "is not an integer");
+        return *this;
+    }
+    int64_t value = 0;
+    if (v->is_number_unsigned()) {
+        uint64_t u = v->get<uint64_t>();
+        value = u > static_cast<uint64_t>(INT_MAX) ? int64_t{INT_MAX} + 1 : static_cast<int64_t>(u);
+    } else {
+        value = v->get<int64_t>();
+    }
+    if (value < INT_MIN || value > INT_MAX)
+        Fail(key, "is out of the integer range");
+    else if (value < minValue)
+        Fail(key, "is below " + std::to_string(minValue));
+    else
+        out = static_cast<int>(value);
+    return *this;
+}
+
+JsonFieldReader& JsonFieldReader::Float(std::string_view key, float& out, float minValue) {
+    const Json* v = Find(key);
+    if (!v)
+        return *this;
+    if (!v->is_number()) {
+        Fail(key, "is not a number");
+        return *this;
+    }
+    float value = static_cast<float>(v->get<double>());
+    if (!std::isfinite(value))
+        Fail(key, "is out of the float range");
+    else if (value < minValue)
+        Fail(key, "is below " + JsonFloat(minValue).dump());
+    else
+        out = value;
+    return *this;
+}
+
+JsonFieldReader& JsonFieldReader::String(std::string_view key, std::string& out) {
+    const Json* v = Find(key);
+    if (!v)
+        return *this;
+    if (!v->is_string())
+        Fail(key, "is not a string");
+    else
+        out = v->get<std::string>();
+    return *this;
+}
+
+JsonFieldReader& JsonFieldReader::RequiredString(std::string_view key, std::string& out) {
+    if (!Ok())
+        return *this;
+    std::string value;
+    String(key, value);
+    if (Ok() && value.empty())
+        Fail(key, Find(key) ? "is empty" : "is missing");
+    else if (Ok())
+        out = std::move(value);
+    return *this;
+}
+
+JsonFieldReader& JsonFieldReader::StringList(std::string_view key, std::vector<std::string>& out) {
+    const Json* v = Array(key);
+    if (!v)
+        return *this;
+    std::vector<std::string> list;
+    for (const Json& element : *v) {
+        if (!element.is_string()) {
+            Fail(key, "holds an element that is not a string");
+            return *this;
+        }
+        list.push_back(element.get<std::string>());
+    }
+    out = std::move(list);
+    return *this;
+}
+
+const Json* JsonFieldReader::Array(std::string_view key) {
+    const Json* v = Find(key);
+    if (v && !v->is_array()) {
+        Fail(key, "is not an array");
+        return nullptr;
+    }
+    return v;
+}
+
+Json JsonFloat(float value) {
+    if (!std::isfinite(value))
+        return Json(nullptr);
+    char digits[32];
+    auto written = std::to_chars(digits, digits + sizeof digits, value);
+    // The double nearest to the float's shortest digits prints as those same digits.
+    double nearest = 0.0;
+    std::from_chars(digits, written.ptr, nearest);
+    return Json(nearest);
+}
+
+} // namespace dh

@@ -1,0 +1,45 @@
+#include "game/flow/LevelSave.h"
+
+#include "engine/log/Log.h"
+#include "game/core/JsonFields.h"
+
+namespace dh {
+
+Json LevelSave::ToJson() const {
+    Json json = Json::object();
+    json["levelNumber"] = levelNumber;
+    json["levelPrefab"] = levelPrefab;
+    Json resources = Json::array();
+    for (const ResourceSave& resource : resourceSaves)
+        resources.push_back(resource.ToJson());
+    json["resourceSaves"] = std::move(resources);
+    json["islandRotation"] = JsonFloat(islandRotation);
+    return json;
+}
+
+std::optional<LevelSave> LevelSave::FromJson(const Json& json, std::string_view what) {
+    LevelSave save;
+    JsonFieldReader reader(json);
+    reader.Int("levelNumber", save.levelNumber, 0).Int("levelPrefab", save.levelPrefab, 0);
+    const Json* resources = reader.Array("resourceSaves");
+    reader.Float("islandRotation", save.islandRotation);
+    if (!reader.Ok()) {
+        LogTagged("save", std::string(what) + ": " + reader.Fault() + "; record ignored");
+        return std::nullopt;
+    }
+    if (!resources)
+        return save;
+    for (size_t i = 0; i < resources->size(); ++i) {
+        std::string fault;
+        std::optional<ResourceSave> resource = ResourceSave::FromJson((*resources)[i], fault);
+        if (!resource) {
+            LogTagged("save", std::string(what) + ": resourceSaves[" + std::to_string(i) + "]: " + fault +
+                                  "; entry skipped");
+            continue;
+        }
+        save.resourceSaves.push_back(std::move(*resource));
+    }
+    return save;
+}
+
+} // namespace dh

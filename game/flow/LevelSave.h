@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/storage/Json.h"
+#include "game/flow/ResourceSave.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace dh {
+
+// The island: the record of the files "level" (hand-made islands) and "randomLevel".
+struct LevelSave {
+    int levelNumber = 0;                     // the "Level" preference when written, >= 0
+    int levelPrefab = 0;                     // index of the island template, >= 0
+    std::vector<ResourceSave> resourceSaves; // the island's resources in its list order
+    float islandRotation = 0.0f;             // island rotation about the vertical axis, degrees
+
+    bool operator==(const LevelSave&) const = default;
+
+    Json ToJson() const;
+    // None (logged) when the record itself is damaged: a wrong type, a negative level
+    // number or template index, a rotation that is not a finite float. A damaged
+    // resource entry is skipped (logged) and the rest is kept.
+    static std::optional<LevelSave> FromJson(const Json& json, std::string_view what);
+};
+
+} // namespace dh
