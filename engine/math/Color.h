@@ -2,9 +2,12 @@
 
 #include "engine/math/Scalar.h"
 
+#include <cstdint>
+
 namespace dh {
 
-// Linear RGBA, each channel 0 to 1; alpha 1 is opaque.
+// A colour with opacity, each channel a float from 0 to 1 (not clamped, so tints
+// and fades can pass through). White and opaque by default.
 struct Color {
     float r = 1.0f;
     float g = 1.0f;
@@ -14,15 +17,24 @@ struct Color {
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
 
-    static constexpr Color White() { return {1, 1, 1, 1}; }
-    static constexpr Color Clear() { return {0, 0, 0, 0}; }
-    // Channel by channel, t clamped to 0..1.
-    static Color Lerp(Color from, Color to, float t) {
-        float s = Clamp01(t);
-        return {dh::Lerp(from.r, to.r, s), dh::Lerp(from.g, to.g, s), dh::Lerp(from.b, to.b, s),
-                dh::Lerp(from.a, to.a, s)};
-    }
+    // Channel by channel: a tint or an opacity applied to a colour.
+    constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
     constexpr bool operator==(const Color&) const = default;
+
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+
+    // From 0xRRGGBB, the way designers write colours.
+    static constexpr Color Hex(uint32_t rgb, float alpha = 1.0f) {
+        return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+                static_cast<float>(rgb & 0xff) / 255.0f, alpha};
+    }
+    static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
+    static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+    static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
+    static constexpr Color LerpUnclamped(Color x, Color y, float t) {
+        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+    }
+    static Color Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Clamp01(t)); }
 };
 
 } // namespace dh

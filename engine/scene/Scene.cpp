@@ -261,6 +261,7 @@ void Scene::StepSystems(FramePhase phase, float dt) {
 void Scene::Step(float dt) {
     clock.Advance(dt);
     RunPendingStarts();
+    StepSystems(FramePhase::Input, clock.deltaTime);
     StepSystems(FramePhase::Physics, clock.deltaTime);
     size_t n = updateList.size();
     for (size_t i = 0; i < n; ++i) {

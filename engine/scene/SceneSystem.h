@@ -4,10 +4,11 @@ namespace dh {
 
 class Scene;
 
-// Where in a frame a service steps. A frame runs: pending starts, Physics,
-// component updates, AfterUpdate, Tweens (then delayed calls), Animation,
-// late updates, end-of-frame destruction.
-enum class FramePhase { Physics, AfterUpdate, Tweens, Animation };
+// Where in a frame a service steps. A frame runs: pending starts, Input (pointer
+// events and their callbacks, widget clicks), Physics, component updates,
+// AfterUpdate, Tweens (then delayed calls), Animation, late updates, end-of-frame
+// destruction.
+enum class FramePhase { Input, Physics, AfterUpdate, Tweens, Animation };
 
 // An engine service that lives as long as its scene (physics world, tweens,
 // navigation, animation...). Created on first use through Scene::System<T>().

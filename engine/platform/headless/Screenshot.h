@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/render/DrawList.h"
+#include "engine/render/PixelImage.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace dh {
+
+// Renders one frame of `list` offscreen at width x height pixels. None, logged, when
+// there is no offscreen GL here (no EGL surfaceless platform, no GLES 3).
+std::optional<PixelImage> RenderOffscreen(const DrawList& list, int width, int height);
+// The same, written to a PNG file; false, logged, when either step fails.
+bool SaveScreenshot(const DrawList& list, int width, int height, const std::filesystem::path& file);
+
+} // namespace dh

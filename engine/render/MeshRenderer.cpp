@@ -1,0 +1,17 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/scene/Scene.h"
+
+namespace dh {
+
+void CollectMeshDraws(const Scene& scene, std::vector<MeshDraw>& out) {
+    for (MeshRenderer* r : scene.FindComponents<MeshRenderer>()) {
+        if (!r->Enabled() || !r->mesh || r->mesh->Empty() || !(r->opacity > 0.0f))
+            continue;
+        const SceneNode& node = r->Node();
+        out.push_back({r->mesh, Mat4::TRS(node.Position(), node.Rotation(), node.LossyScale()), r->color,
+                       std::min(r->opacity, 1.0f), r->castsBlobShadow});
+    }
+}
+
+} // namespace dh

@@ -1,0 +1,163 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/input/InputSystem.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+namespace dh {
+
+struct UiSystem::Placed {
+    Graphic* graphic;
+    Rect rect;
+    Color color;
+    float scale;
+};
+
+namespace {
+
+struct Frame {
+    Rect rect;   // screen pixels
+    float scale; // screen pixels per canvas unit
+};
+
+bool HasCanvasAbove(const SceneNode& node) {
+    return node.Parent() && node.Parent()->GetComponentInParent<Canvas>() != nullptr;
+}
+
+} // namespace
+
+UiSystem::UiSystem(Scene& s) : SceneSystem(s) {
+    // Clicks read the pointer changes the input system made this frame, so it must
+    // step first: systems step in creation order.
+    scene.System<InputSystem>();
+}
+
+void UiSystem::SetScreenSize(Vec2 pixels) {
+    if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y) || pixels.x <= 0.0f || pixels.y <= 0.0f) {
+        LogTagged("ui", "screen size " + std::to_string(pixels.x) + " x " + std::to_string(pixels.y) +
+                            " is not usable; kept " + std::to_string(screenSize.x) + " x " +
+                            std::to_string(screenSize.y));
+        return;
+    }
+    screenSize = pixels;
+}
+
+Rect UiSystem::NodeRect(const SceneNode& node) const {
+    Rect screen({0.0f, 0.0f}, screenSize);
+    if (node.GetComponent<Canvas>())
+        return screen;
+    Rect parent = screen;
+    float scale = 1.0f;
+    if (const SceneNode* p = node.Parent()) {
+        parent = NodeRect(*p);
+        const Canvas* above = p->GetComponentInParent<Canvas>();
+        scale = above ? above->ScaleFactor() : 1.0f;
+    }
+    const RectTransform* rt = node.GetComponent<RectTransform>();
+    return rt ? rt->PlaceIn(parent, scale) : parent;
+}
+
+void UiSystem::Collect(std::vector<Placed>& out) const {
+    Rect screen({0.0f, 0.0f}, screenSize);
+    auto walk = [&](auto& self, const SceneNode& n, Frame f, float alpha) -> void {
+        if (!n.ActiveSelf())
+            return;
+        if (const Canvas* c = n.GetComponent<Canvas>()) {
+            if (!c->Enabled())
+                return;
+            f = {screen, c->ScaleFactor()};
+        } else if (const RectTransform* rt = n.GetComponent<RectTransform>()) {
+            f.rect = rt->PlaceIn(f.rect, f.scale);
+        }
+        for (const CanvasGroup* g : n.GetComponents<CanvasGroup>())
+            if (g->Enabled())
+                alpha *= g->Alpha();
+        for (Graphic* g : n.GetComponents<Graphic>())
+            if (g->Enabled()) {
+                Color c = g->GetColor() * g->Tint();
+                out.push_back({g, f.rect, c.WithAlpha(c.a * alpha), f.scale});
+            }
+        for (const auto& child : n.Children())
+            self(self, *child, f, alpha);
+    };
+    for (const Canvas* c : scene.FindComponents<Canvas>())
+        if (!HasCanvasAbove(c->Node()))
+            walk(walk, c->Node(), Frame{screen, 1.0f}, 1.0f);
+}
+
+std::vector<UiDrawItem> UiSystem::DrawList() const {
+    std::vector<Placed> placed;
+    Collect(placed);
+    std::vector<UiDrawItem> out;
+    out.reserve(placed.size());
+    for (const Placed& p : placed) {
+        UiDrawItem item;
+        item.graphic = p.graphic;
+        item.rect = p.rect;
+        item.color = p.color;
+        if (const auto* image = dynamic_cast<const Image*>(p.graphic)) {
+            item.kind = UiDrawItem::Kind::Image;
+            item.sprite = image->Sprite();
+        } else if (const auto* text = dynamic_cast<const Text*>(p.graphic)) {
+            item.kind = UiDrawItem::Kind::Text;
+            item.text = text->GetText();
+            item.fontSize = text->FontSize() * p.scale;
+            item.alignment = text->Alignment();
+        } else {
+            continue;
+        }
+        out.push_back(item);
+    }
+    return out;
+}
+
+Graphic* UiSystem::HitTest(Vec2 at) const {
+    std::vector<Placed> placed;
+    Collect(placed);
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+        if (it->graphic->RaycastTarget() && it->color.a > 0.0f && it->rect.Contains(at))
+            return it->graphic;
+    return nullptr;
+}
+
+Button* UiSystem::ClickableButtonAt(Vec2 at) const {
+    Graphic* hit = HitTest(at);
+    if (!hit)
+        return nullptr;
+    for (const SceneNode* n = &hit->Node(); n; n = n->Parent()) {
+        for (Button* b : n->GetComponents<Button>())
+            if (b->Enabled())
+                return b->IsClickable() ? b : nullptr;
+        if (n->GetComponent<Canvas>())
+            break;
+    }
+    return nullptr;
+}
+
+bool UiSystem::IsPointerOverUi() const {
+    return IsOverUi(scene.System<InputSystem>().GetPointer().Position());
+}
+
+void UiSystem::Step(float) {
+    const Pointer& pointer = scene.System<InputSystem>().GetPointer();
+    for (const PointerChange& change : pointer.FrameChanges()) {
+        if (change.kind == PointerChange::Kind::Pressed) {
+            armed = ClickableButtonAt(change.position);
+        } else if (change.kind == PointerChange::Kind::Released) {
+            Button* pressed = armed.Get();
+            armed.Reset();
+            if (pressed && ClickableButtonAt(change.position) == pressed)
+                pressed->OnClick().Invoke();
+        }
+    }
+}
+
+} // namespace dh
