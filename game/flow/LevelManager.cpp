@@ -1,0 +1,96 @@
+#include "game/flow/LevelManager.h"
+
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Prefs.h"
+#include "game/core/Tools.h"
+#include "game/flow/SaveKeys.h"
+#include "game/island/Level.h"
+#include "game/island/LevelRandom.h"
+
+namespace dh {
+
+namespace {
+
+constexpr std::string_view TAG = "level";
+
+} // namespace
+
+void LevelManager::OnCreate() {
+    SingletonMono<LevelManager>::OnCreate();
+
+    int level = Prefs::GetInt(PREF_LEVEL);
+    // A negative number can only come from a damaged preference file. It is put back to
+    // the first level, so that the resume test and the completion count from there too.
+    if (level < 0) {
+        LogTagged(TAG, "stored level " + std::to_string(level) + " is negative; playing level 0");
+        level = 0;
+        Prefs::SetInt(PREF_LEVEL, level);
+    }
+    currentLevel = level;
+    ReadWriteJson readWriteJson;
+    if (level >= static_cast<int>(levelsPrefabs.size())) {
+        SpawnLoadRandomLevels(level, readWriteJson);
+        return;
+    }
+    levelSave.reset();
+    levelNumber = level;
+    levelPrefab = level;
+    readWriteJson.LoadFromDisk(levelSave, SAVE_LEVEL);
+
+    Level* island = GetScene().Spawn(levelsPrefabs[static_cast<size_t>(level)]).GetComponent<Level>();
+    if (!island) {
+        LogTagged(TAG, "hand-made island " + std::to_string(level) + " has no Level");
+        return;
+    }
+    if (levelSave && NeedLoadLevelFromSave())
+        island->Load(*levelSave);
+    island->Save(levelNumber, levelPrefab, islandRotation);
+}
+
+void LevelManager::SpawnLoadRandomLevels(int, const ReadWriteJson&) {
+    if (randomLevles.empty()) {
+        LogTagged(TAG, "no random island to build");
+        return;
+    }
+    randomLevleNum = Random::Range(0, static_cast<int>(randomLevles.size()));
+    levelPrefab = randomLevleNum;
+    SceneNode& node = GetScene().Spawn(randomLevles[static_cast<size_t>(randomLevleNum)]);
+    if (LevelRandom* island = node.GetComponent<LevelRandom>())
+        island->InitLevel();
+    else
+        LogTagged(TAG, "random island " + std::to_string(randomLevleNum) + " has no LevelRandom");
+}
+
+bool LevelManager::NeedLoadLevelFromSave() const {
+    return levelSave && levelSave->levelNumber == Prefs::GetInt(PREF_LEVEL);
+}
+
+void LevelManager::FinishLevel() {
+    int n = Prefs::GetInt(PREF_LEVEL);
+    if (randomLevleNum != -1)
+        Prefs::SetInt(PREF_PREVIOUS_LEVEL, randomLevleNum);
+    Prefs::SetInt(PREF_LEVEL, n + 1);
+    Prefs::Save();
+    GetScene().ReloadActive();
+}
+
+void LevelManager::GoToNextLevel() {
+    GetScene().ReloadActive();
+}
+
+void LevelManager::Restart() {
+    GetScene().ReloadActive();
+}
+
+void LevelManager::SaveLevel() {
+    if (Level* island = Level::Instance())
+        island->Save(Prefs::GetInt(PREF_LEVEL), levelPrefab, islandRotation);
+}
+
+Template LevelManager::EnemyPrefab() const {
+    return Tools::RandomFromLis(enemyPrefab);
+}
+
+} // namespace dh
