@@ -15,12 +15,13 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: deckhands [--headless] [--frames N] [--data-dir DIR] [--seed S]\n"
-           "  --headless      run without a window, with a fixed step of 1/60 s\n"
-           "  --frames N      frames to run headless (default 600)\n"
-           "  --data-dir DIR  folder for saves and preferences\n"
-           "  --seed S        seed of the random generator, for repeatable runs\n"
-           "  --help          print this text\n";
+    return "usage: deckhands [--headless] [--frames N] [--data-dir DIR] [--seed S] [--dump-state FILE]\n"
+           "  --headless         run without a window, with a fixed step of 1/60 s\n"
+           "  --frames N         frames to run headless (default 600)\n"
+           "  --data-dir DIR     folder for saves and preferences\n"
+           "  --seed S           seed of the random generator, for repeatable runs\n"
+           "  --dump-state FILE  write a JSON snapshot of the game state at exit\n"
+           "  --help             print this text\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -52,6 +53,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!v || !ParseNumber(*v, seed))
                 return fail("--seed needs a whole number >= 0");
             o.seed = seed;
+        } else if (arg == "--dump-state") {
+            const std::string* v = value();
+            if (!v || v->empty())
+                return fail("--dump-state needs a file");
+            o.dumpState = *v;
         } else {
             return fail("unknown option: " + arg);
         }

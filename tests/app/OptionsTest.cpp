@@ -6,12 +6,14 @@ namespace dh {
 namespace {
 
 TEST(Options, HeadlessRunWithEveryValue) {
-    ParsedOptions p = ParseOptions({"--headless", "--frames", "30", "--data-dir", "/tmp/x", "--seed", "7"});
+    ParsedOptions p = ParseOptions({"--headless", "--frames", "30", "--data-dir", "/tmp/x", "--seed", "7",
+                                    "--dump-state", "/tmp/x/state.json"});
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.frames, 30);
     EXPECT_EQ(p.options.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(p.options.seed, 7u);
+    EXPECT_EQ(p.options.dumpState, std::filesystem::path("/tmp/x/state.json"));
 }
 
 TEST(Options, NothingGivenKeepsDefaults) {
@@ -20,13 +22,15 @@ TEST(Options, NothingGivenKeepsDefaults) {
     EXPECT_FALSE(p.options.headless);
     EXPECT_FALSE(p.options.dataDir);
     EXPECT_FALSE(p.options.seed);
+    EXPECT_FALSE(p.options.dumpState);
 }
 
 TEST(Options, BadLinesAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},         {"--frames"},        {"--frames", "0"}, {"--frames", "-3"},
-        {"--frames", "12x"}, {"--frames", "1e3"}, {"--seed", "-1"},  {"--seed"},
-        {"--data-dir"},      {"--data-dir", ""},  {"headless"},      {"--frames", "99999999999"},
+        {"--bogus"},         {"--frames"},         {"--frames", "0"}, {"--frames", "-3"},
+        {"--frames", "12x"}, {"--frames", "1e3"},  {"--seed", "-1"},  {"--seed"},
+        {"--data-dir"},      {"--data-dir", ""},   {"headless"},      {"--frames", "99999999999"},
+        {"--dump-state"},    {"--dump-state", ""},
     };
     for (const auto& args : cases) {
         std::string line;

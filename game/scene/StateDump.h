@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/storage/Json.h"
+
+namespace dh {
+
+// A snapshot of the running game for tests and debugging: every preference key (null
+// when absent), the balance, the boat, every cell of the board, whether the merge
+// phase is open. Reads the active scene's managers; what is missing reads null.
+Json DumpState();
+
+} // namespace dh

@@ -1,0 +1,60 @@
+#include "engine/storage/Json.h"
+#include "engine/storage/Resources.h"
+#include "game/board/MergeData.h"
+#include "game/flow/LevelManager.h"
+#include "game/island/Level.h"
+
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace dh {
+namespace {
+
+using GameScene = test::GameFixture;
+
+TEST_F(GameScene, PortraitCameraShowsEveryDeckLowDownAndTheIslandBeyond) {
+    Launch();
+    ASSERT_NE(Camera::Main(), nullptr);
+    Vec2 screen = Camera::ScreenSize();
+    ASSERT_LT(screen.x, screen.y);
+    std::optional<Json> boats = ParseJson(LoadTextResource("boats.json").value_or(""), "boats.json");
+    ASSERT_TRUE(boats);
+    // Every deck, where the boat stops at the end of its slide, is whole on screen and
+    // in its lower half.
+    for (const Json& boat : (*boats)["boats"]) {
+        float halfLength = boat["deckSize"][0].get<float>() / 2.0f;
+        float halfWidth = boat["deckSize"][1].get<float>() / 2.0f;
+        for (Vec3 corner : {Vec3{-halfLength, 0, -halfWidth}, Vec3{halfLength, 0, -halfWidth},
+                            Vec3{-halfLength, 0, halfWidth}, Vec3{halfLength, 0, halfWidth}}) {
+            Vec3 p = Camera::Main()->WorldToScreenPoint(corner);
+            EXPECT_GT(p.z, 0.0f);
+            EXPECT_GT(p.x, 0.0f) << boat["level"];
+            EXPECT_LT(p.x, screen.x) << boat["level"];
+            EXPECT_GT(p.y, 0.0f) << boat["level"];
+            EXPECT_LT(p.y, screen.y * 0.5f) << boat["level"];
+        }
+    }
+    // The island lies beyond the boat, in the upper part of the screen.
+    Vec3 island = Camera::Main()->WorldToScreenPoint({0.0f, 0.0f, 20.0f});
+    EXPECT_GT(island.y, screen.y * 0.55f);
+    EXPECT_LT(island.y, screen.y);
+}
+
+TEST_F(GameScene, DataAssetsAndTheIslandAreUpBeforeTheFirstFrame) {
+    Launch();
+    ASSERT_NE(MergeData::instance, nullptr);
+    EXPECT_TRUE(MergeData::instance->GetMaxLevelMiners("1"));
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    ASSERT_NE(Level::Instance(), nullptr);
+    EXPECT_EQ(Level::Instance()->Node().Name(), "Level0(Clone)");
+    // A reload rebuilds it all and registers the new catalogue.
+    LevelManager::Instance()->Restart();
+    Frames(1);
+    EXPECT_EQ(scene->LoadCount(), 2);
+    EXPECT_NE(MergeData::instance, nullptr);
+    EXPECT_EQ(Level::Instance()->Node().Name(), "Level0(Clone)");
+}
+
+} // namespace
+} // namespace dh
