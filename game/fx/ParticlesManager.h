@@ -21,17 +21,17 @@ namespace dh {
 // is not authored is simply not shown.
 class ParticlesManager : public SingletonMono<ParticlesManager> {
 public:
-    float timeToDestroyParticle = 5.0f;            // lifetime of every one-shot effect, seconds, >= 0
-    Template mergeParticle;                        // merge effect
-    Template instUnitParticle;                     // effect of a unit placed on the board
-    Ref<ParticleSystem> magnetPlus;                // middle system of the can-merge hint
-    Ref<ParticleSystem> magnetPlusA;               // end system at the dragged unit
-    Ref<ParticleSystem> magnetPlusB;               // end system at the other unit
-    Template shot;                                 // gun shot effect at the muzzle
-    Ref<SceneNode> magnetPlusATR;                  // node placed at the dragged unit's end
-    Ref<SceneNode> magnetPlusBTR;                  // node placed at the other unit's end
-    Ref<ParticleSystem> magnetMinus;               // the cannot-merge hint
-    Ref<SceneNode> magnetMinusTR;                  // node placed for the cannot-merge hint
+    float timeToDestroyParticle = 5.0f; // lifetime of every one-shot effect, seconds, >= 0
+    Template mergeParticle;             // merge effect
+    Template instUnitParticle;          // effect of a unit placed on the board
+    Ref<ParticleSystem> magnetPlus;     // middle system of the can-merge hint
+    Ref<ParticleSystem> magnetPlusA;    // end system at the dragged unit
+    Ref<ParticleSystem> magnetPlusB;    // end system at the other unit
+    Template shot;                      // gun shot effect at the muzzle
+    Ref<SceneNode> magnetPlusATR;       // node placed at the dragged unit's end
+    Ref<SceneNode> magnetPlusBTR;       // node placed at the other unit's end
+    Ref<ParticleSystem> magnetMinus;    // the cannot-merge hint
+    Ref<SceneNode> magnetMinusTR;       // node placed for the cannot-merge hint
     std::vector<ResurceParticle> resurceParticles; // hit effects by resource kind; the first match counts
 
     // A unit placed on the board at `pos`, keeping the template's own rotation.

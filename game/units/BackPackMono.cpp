@@ -52,8 +52,8 @@ void BackPackMono::Finish(std::function<void()> onFirstComplite) {
         Ref<SceneNode> piece = points[static_cast<size_t>(i)].resurce;
         if (!piece)
             continue;
-        auto flight =
-            std::make_shared<CurveMove>(curveY, curveLinear, piece.Get(), std::nullopt, box, FLIGHT_SECONDS);
+        auto flight = std::make_shared<CurveMove>(curveY, curveLinear, piece.Get(), std::nullopt, box,
+                                                  FLIGHT_SECONDS);
         flight->SetDelay(static_cast<float>(i) * FLIGHT_STAGGER);
         flight->useDif = false;
         if (i == last && onFirstComplite)
