@@ -13,10 +13,7 @@ class UnitPanel : public InfoPanel {
 public:
     Ref<Text> text; // the label
 
-    void SetValueText(std::string s) {
-        if (text)
-            text->SetText(std::move(s));
-    }
+    void SetValueText(const std::string& s);
 };
 
 } // namespace dh
