@@ -9,11 +9,26 @@
 
 namespace dh {
 
+class Resurce;
+
 // The island of the current level and the referee of a run. A random island derives
 // from it and registers in the same slot.
 class Level : public SingletonMono<Level> {
+protected:
+    std::vector<Ref<Resurce>> resurses; // every resource of the island, in a fixed order
+
 public:
-    std::vector<Ref<Unit>> units; // the player's units of the current run, in board order
+    std::vector<Ref<Unit>> units;        // the player's units of the current run, in board order
+    std::vector<Ref<Unit>> enemyOnLevel; // the enemies alive on the island
+
+    // The resource a worker should walk to next: of its kinds, alive, the fewest workers
+    // sent first, then the nearest; none when there is none.
+    Resurce* GetFreeResurse(const Unit& unit) const;
+    // The unit a warrior should attack: for an enemy among the player's units, else among
+    // the enemies; soldiers before workers, then the nearest, skipping units at home.
+    Unit* GetNearestEnemy(const Unit& unit) const;
+    // Takes a dying unit out of its side's list.
+    void RemoveUnit(const Unit& unit);
 
     // Begins a run: saves the island and the board first.
     void StartResourceExtraction();
