@@ -10,6 +10,7 @@
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/fx/MyTween.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/scene/DataAssets.h"
 #include "game/scene/IslandTemplates.h"
@@ -29,7 +30,8 @@ namespace {
 DataAssets& BuildDataAssets(Scene& scene) {
     DataAssets& assets = scene.CreateNode("DataAssets").AddComponent<DataAssets>();
     assets.mergeData = MergeData::Load("catalogue.json");
-    AddUnitTemplates(*assets.mergeData);
+    assets.unitKinds = UnitKinds::Load("units.json");
+    AddUnitTemplates(*assets.mergeData, assets.unitKinds);
     assets.resurceData = ResurceData::Load("prices.json");
     // Registered before any first phase runs: every manager may look units up from then on.
     assets.mergeData->OnEnable();
@@ -87,8 +89,9 @@ Screen BuildScreen(Scene& scene) {
     return screen;
 }
 
-void BuildLevelManager(Scene& scene, const SceneConfig& config) {
+void BuildLevelManager(Scene& scene, const SceneConfig& config, const DataAssets& assets) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
+    manager.enemyPrefab = EnemyTemplates(assets.unitKinds.enemies);
     manager.levelsPrefabs = HandMadeIslandTemplates();
     manager.randomLevles = RandomIslandTemplates();
     manager.islandRotation = config.islandRotation;
@@ -107,7 +110,7 @@ void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& merge
 
 void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint) {
     Screen screen = BuildScreen(scene);
-    BuildLevelManager(scene, config);
+    BuildLevelManager(scene, config, assets);
     BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
 
     MoneyManager& money = scene.CreateNode("MoneyManager").AddComponent<MoneyManager>();
@@ -119,6 +122,7 @@ void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, 
     ui.buyButtonsPanel = screen.buyButtonsPanel;
 
     scene.CreateNode("ParticlesManager").AddComponent<ParticlesManager>();
+    scene.CreateNode("MyTween").AddComponent<MyTween>();
     scene.CreateNode("TutorialManager").AddComponent<TutorialManager>();
     scene.CreateNode("MainAnalitics").AddComponent<MainAnalitics>();
 }
