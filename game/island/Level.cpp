@@ -15,13 +15,33 @@
 namespace dh {
 
 void Level::StartResourceExtraction() {
+    // The stored state is the island and the board as they are when the run begins.
     if (LevelManager* manager = LevelManager::Instance())
         manager->SaveLevel();
-    CheckAllUnitsHome();
+    MergeManager* board = MergeManager::Instance();
+    units.clear();
+    if (board) {
+        board->Save();
+        for (Unit* unit : board->GetAllUnits())
+            units.emplace_back(unit);
+        board->EndMerge();
+    }
+    if (units.empty())
+        CheckAllUnitsHome();
 }
 
 void Level::CheckAllUnitsHome() {
     Log("CheckAllUnitsHome");
+    // Units out on the island report back when they get home or die.
+    if (!units.empty()) {
+        Log("CheckAllUnitsHome");
+        return;
+    }
+    // Nothing is left to harvest on an island without resources: the level is complete.
+    if (MoneyManager* money = MoneyManager::Instance())
+        money->SaveMoney();
+    if (MergeManager* board = MergeManager::Instance())
+        board->FinishLevel();
 }
 
 Resurce* Level::GetFreeResurse(const Unit& unit) const {
