@@ -5,9 +5,13 @@
 
 namespace dh {
 
-Resurce* Unit::GetResurce() const { return resurce.Get(); }
+Resurce* Unit::GetResurce() const {
+    return resurce.Get();
+}
 
-void Unit::SetResurce(Resurce* value) { resurce = value; }
+void Unit::SetResurce(Resurce* value) {
+    resurce = value;
+}
 
 void Unit::ChangeState(UnitStateMashine::CommandEnum command) {
     if (!unitStateMashine) {
