@@ -1,6 +1,8 @@
 #include "game/island/Level.h"
 
 #include "engine/log/Log.h"
+#include "game/board/MergeManager.h"
+#include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/ReadWriteJson.h"
 #include "game/flow/SaveKeys.h"
