@@ -6,8 +6,24 @@
 
 namespace dh {
 
+namespace {
+
+void Report(std::string_view nameEvent, int numLevel) {
+    Log(std::string(nameEvent) + "\nlevel number\n" + std::to_string(numLevel) + "\n");
+}
+
+} // namespace
+
 void MainAnalitics::StartLevel(int numLevel) {
-    Log("StartLevel\nlevel number\n" + std::to_string(numLevel) + "\n");
+    Report("StartLevel", numLevel);
+}
+
+void MainAnalitics::FinishLevel(int numLevel) {
+    Report("FinishLevel", numLevel);
+}
+
+void MainAnalitics::LevelFailed(int numLevel) {
+    Report("Level failed", numLevel);
 }
 
 } // namespace dh

@@ -1,5 +1,6 @@
 #include "game/ui/MainUI.h"
 
+#include "game/island/Level.h"
 #include "game/ui/TutorialManager.h"
 
 namespace dh {
@@ -21,6 +22,23 @@ void MainUI::ShowBuyButtons(bool b) {
 void MainUI::CheckBuyButtons() {
     if (buyButtonsPanel)
         buyButtonsPanel->CheckButtons();
+}
+
+void MainUI::StartExtraction() {
+    if (mergeWindow)
+        mergeWindow->SetActive(false);
+    if (Level* level = Level::Instance())
+        level->StartResourceExtraction();
+}
+
+void MainUI::LevelComplite() {
+    if (levelCompliteWindow)
+        levelCompliteWindow->SetActive(true);
+}
+
+void MainUI::ShowRestart() {
+    if (restartWindow)
+        restartWindow->SetActive(true);
 }
 
 } // namespace dh

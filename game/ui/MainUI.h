@@ -14,13 +14,20 @@ public:
     static constexpr float CHECK_BUY_BUTTONS_DELAY = 0.05f; // seconds after ShowBuyButtons
 
     Ref<SceneNode> mergeWindow;          // the window of the merge phase
+    Ref<SceneNode> levelCompliteWindow;  // shown when the island is cleared
+    Ref<SceneNode> restartWindow;        // shown when the level is lost
     Ref<BuyButtonsPanel> buyButtonsPanel; // the buy buttons
+
+    // The start button: hides the board window and begins the island's run.
+    void StartExtraction();
 
     // Without a registered tutorial the unit buttons follow the window.
     void ShowMergeWindow(bool show);
     // Every unit button, subject to its unlock rule; the panel checks them again shortly after.
     void ShowBuyButtons(bool b);
     void CheckBuyButtons();
+    void LevelComplite();
+    void ShowRestart();
 };
 
 } // namespace dh

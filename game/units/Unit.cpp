@@ -1,13 +1,26 @@
 #include "game/units/Unit.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/SceneNode.h"
+#include "game/core/ConstParams.h"
 #include "game/island/Resurce.h"
+#include "game/units/WariorStateMachine.h"
 
 namespace dh {
 
 Resurce* Unit::GetResurce() const { return resurce.Get(); }
 
 void Unit::SetResurce(Resurce* value) { resurce = value; }
+
+void Unit::Init() {
+    if (sideID >= ConstParams::SOLDER_SIDE)
+        unitStateMashine = std::make_unique<WariorStateMachine>(this);
+    else
+        unitStateMashine = std::make_unique<UnitStateMashine>(this);
+    done = false;
+    startPos = Node().Position();
+    ChangeState(UnitStateMashine::CommandEnum::GoToTarget);
+}
 
 void Unit::ChangeState(UnitStateMashine::CommandEnum command) {
     if (!unitStateMashine) {

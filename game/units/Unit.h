@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/board/UnitParamsData.h"
@@ -23,11 +24,16 @@ public:
     int level = 0;                                  // unit level, >= 0; set by the board
     std::string id;                                 // kind id, "1" to "4" for the player's units
     const UnitParamsData* unitParamsData = nullptr; // catalogue entry of this kind and level
+    Vec3 startPos; // home: the world position at the start of the current run
 
     Resurce* GetResurce() const;
     void SetResurce(Resurce* value);
     int SideID() const { return sideID; }
     void SetSideID(int value) { sideID = value; }
+
+    // Prepares the unit for a run and sends it off: a new machine for its side, done
+    // cleared, home recorded, then GoToTarget.
+    void Init();
 
     // Ends the current state, moves the machine on by `command` and starts the state it
     // names. The new state is current before it starts, so it may switch again from its
@@ -52,6 +58,7 @@ private:
     std::shared_ptr<IUnitState> currentState; // none before the first run
 
 public:
+    bool done = false; // finished the current run and stands at home
     Ref<BackPackMono> backPackMono; // the visible backpack slots, authored; may be none
 
 private:
