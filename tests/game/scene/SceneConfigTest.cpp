@@ -47,8 +47,8 @@ TEST(SceneConfig, BadValuesKeepTheirDefaultsWithALine) {
 }
 
 TEST(SceneConfig, GoodValuesBesideABadOneAreKept) {
-    SceneConfig config =
-        SceneConfig::Parse(R"({"boatPointStart":[20,0,1],"islandRotation":45,"highOffset":"up"})", "scene.json");
+    SceneConfig config = SceneConfig::Parse(
+        R"({"boatPointStart":[20,0,1],"islandRotation":45,"highOffset":"up"})", "scene.json");
     EXPECT_EQ(config.boatPointStart, (Vec3{20.0f, 0.0f, 1.0f}));
     EXPECT_EQ(config.islandRotation, 45.0f);
     EXPECT_EQ(config.highOffset, SceneConfig{}.highOffset);
