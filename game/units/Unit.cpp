@@ -8,9 +8,13 @@
 
 namespace dh {
 
-Resurce* Unit::GetResurce() const { return resurce.Get(); }
+Resurce* Unit::GetResurce() const {
+    return resurce.Get();
+}
 
-void Unit::SetResurce(Resurce* value) { resurce = value; }
+void Unit::SetResurce(Resurce* value) {
+    resurce = value;
+}
 
 void Unit::Init() {
     if (sideID >= ConstParams::SOLDER_SIDE)

@@ -6,9 +6,13 @@ namespace dh {
 
 AtackWariorState::AtackWariorState(Unit* unit_) : unit(unit_) {}
 
-Unit* AtackWariorState::GetUnit() const { return unit.Get(); }
+Unit* AtackWariorState::GetUnit() const {
+    return unit.Get();
+}
 
-void AtackWariorState::SetUnit(Unit* value) { unit = value; }
+void AtackWariorState::SetUnit(Unit* value) {
+    unit = value;
+}
 
 void AtackWariorState::StartState() {}
 

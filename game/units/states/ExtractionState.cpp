@@ -6,9 +6,13 @@ namespace dh {
 
 ExtractionState::ExtractionState(Unit* unit_) : unit(unit_) {}
 
-Unit* ExtractionState::GetUnit() const { return unit.Get(); }
+Unit* ExtractionState::GetUnit() const {
+    return unit.Get();
+}
 
-void ExtractionState::SetUnit(Unit* value) { unit = value; }
+void ExtractionState::SetUnit(Unit* value) {
+    unit = value;
+}
 
 void ExtractionState::StartState() {}
 

@@ -6,9 +6,13 @@ namespace dh {
 
 GoToHomeState::GoToHomeState(Unit* unit_) : unit(unit_) {}
 
-Unit* GoToHomeState::GetUnit() const { return unit.Get(); }
+Unit* GoToHomeState::GetUnit() const {
+    return unit.Get();
+}
 
-void GoToHomeState::SetUnit(Unit* value) { unit = value; }
+void GoToHomeState::SetUnit(Unit* value) {
+    unit = value;
+}
 
 void GoToHomeState::StartState() {}
 

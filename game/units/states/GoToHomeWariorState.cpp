@@ -6,9 +6,13 @@ namespace dh {
 
 GoToHomeWariorState::GoToHomeWariorState(Unit* unit_) : unit(unit_) {}
 
-Unit* GoToHomeWariorState::GetUnit() const { return unit.Get(); }
+Unit* GoToHomeWariorState::GetUnit() const {
+    return unit.Get();
+}
 
-void GoToHomeWariorState::SetUnit(Unit* value) { unit = value; }
+void GoToHomeWariorState::SetUnit(Unit* value) {
+    unit = value;
+}
 
 void GoToHomeWariorState::StartState() {}
 

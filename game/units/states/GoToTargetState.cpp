@@ -6,9 +6,13 @@ namespace dh {
 
 GoToTargetState::GoToTargetState(Unit* unit_) : unit(unit_) {}
 
-Unit* GoToTargetState::GetUnit() const { return unit.Get(); }
+Unit* GoToTargetState::GetUnit() const {
+    return unit.Get();
+}
 
-void GoToTargetState::SetUnit(Unit* value) { unit = value; }
+void GoToTargetState::SetUnit(Unit* value) {
+    unit = value;
+}
 
 void GoToTargetState::StartState() {}
 

@@ -6,9 +6,13 @@ namespace dh {
 
 GoToTargetWariorState::GoToTargetWariorState(Unit* unit_) : unit(unit_) {}
 
-Unit* GoToTargetWariorState::GetUnit() const { return unit.Get(); }
+Unit* GoToTargetWariorState::GetUnit() const {
+    return unit.Get();
+}
 
-void GoToTargetWariorState::SetUnit(Unit* value) { unit = value; }
+void GoToTargetWariorState::SetUnit(Unit* value) {
+    unit = value;
+}
 
 void GoToTargetWariorState::StartState() {}
 

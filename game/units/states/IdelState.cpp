@@ -6,9 +6,13 @@ namespace dh {
 
 IdelState::IdelState(Unit* unit_) : unit(unit_) {}
 
-Unit* IdelState::GetUnit() const { return unit.Get(); }
+Unit* IdelState::GetUnit() const {
+    return unit.Get();
+}
 
-void IdelState::SetUnit(Unit* value) { unit = value; }
+void IdelState::SetUnit(Unit* value) {
+    unit = value;
+}
 
 void IdelState::StartState() {}
 
