@@ -12,11 +12,14 @@
 #include "game/flow/LevelManager.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/scene/DataAssets.h"
+#include "game/scene/EnemyTemplates.h"
 #include "game/scene/IslandTemplates.h"
+#include "game/scene/ResourceTemplates.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/UnitTemplates.h"
 #include "game/services/MainAnalitics.h"
 #include "game/ui/BuyButtonsPanel.h"
+#include "game/ui/FinishUnitSellPanel.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/TutorialManager.h"
 
@@ -89,8 +92,10 @@ Screen BuildScreen(Scene& scene) {
 
 void BuildLevelManager(Scene& scene, const SceneConfig& config) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
-    manager.levelsPrefabs = HandMadeIslandTemplates();
-    manager.randomLevles = RandomIslandTemplates();
+    IslandTemplates islands = IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
+    manager.levelsPrefabs = std::move(islands.handMade);
+    manager.enemyPrefab = LoadEnemyTemplates("enemies.json");
+    manager.randomLevles = std::move(islands.random);
     manager.islandRotation = config.islandRotation;
 }
 
@@ -121,6 +126,7 @@ void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, 
     scene.CreateNode("ParticlesManager").AddComponent<ParticlesManager>();
     scene.CreateNode("TutorialManager").AddComponent<TutorialManager>();
     scene.CreateNode("MainAnalitics").AddComponent<MainAnalitics>();
+    scene.CreateNode("FinishUnitSellPanel").AddComponent<FinishUnitSellPanel>();
 }
 
 } // namespace
