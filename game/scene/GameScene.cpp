@@ -10,7 +10,9 @@
 #include "game/fx/MyTween.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/scene/DataAssets.h"
+#include "game/scene/EnemyTemplates.h"
 #include "game/scene/IslandTemplates.h"
+#include "game/scene/ResourceTemplates.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/ScreenBuilder.h"
 #include "game/scene/ScreenConfig.h"
@@ -51,11 +53,12 @@ void BuildSurroundings(Scene& scene) {
     scene.CreateNode("Sea");
 }
 
-void BuildLevelManager(Scene& scene, const SceneConfig& config, const DataAssets& assets) {
+void BuildLevelManager(Scene& scene, const SceneConfig& config) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
-    manager.enemyPrefab = EnemyTemplates(assets.unitKinds.enemies);
-    manager.levelsPrefabs = HandMadeIslandTemplates();
-    manager.randomLevles = RandomIslandTemplates();
+    IslandTemplates islands = IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
+    manager.levelsPrefabs = std::move(islands.handMade);
+    manager.enemyPrefab = LoadEnemyTemplates("enemies.json");
+    manager.randomLevles = std::move(islands.random);
     manager.islandRotation = config.islandRotation;
 }
 
@@ -72,7 +75,7 @@ void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& merge
 
 void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint) {
     ScreenWidgets screen = BuildScreen(scene, ScreenConfig::Load("screen.json"), *assets.mergeData);
-    BuildLevelManager(scene, config, assets);
+    BuildLevelManager(scene, config);
     BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
 
     MoneyManager& money = scene.CreateNode("MoneyManager").AddComponent<MoneyManager>();

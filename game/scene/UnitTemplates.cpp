@@ -59,7 +59,8 @@ constexpr float SLOT_ROW_HEIGHT = 0.16f;
 constexpr float IDLE_SECONDS = 2.0f;
 constexpr float RUN_SECONDS = 0.6f; // one stride
 constexpr float DIE_SECONDS = 1.2f;
-constexpr float BLOW_AT = 0.7f; // the chop pose's blow, fraction of the clip
+constexpr float BLOW_AT = 0.7f;            // the chop pose's blow, fraction of the clip
+constexpr float ENEMY_CHOP_SECONDS = 1.1f; // the enemies' blow: a little slower than a melee soldier's
 
 // A controller per pace and pose of the blow. The dead stay dead: no trigger leads out
 // of "die". A trigger fired in the state it would lead to is taken there too, restarting
@@ -102,8 +103,15 @@ struct UnitBuild {
     bool rangeWarior = false;
     int slots = 0; // backpack slots; no visible backpack when 0
     float bulletSpeed = 10.0f;
-    const UnitParamsData* unitParamsData = nullptr; // authored on enemies; the board sets it on the player's
+    std::shared_ptr<const UnitParamsData> unitParamsData; // authored on enemies; the board sets the player's
     std::shared_ptr<const AnimatorController> controller;
+};
+
+// Keeps an enemy's parameters alive for as long as its node, whatever outlives what when
+// the scene goes away.
+class ParamsHolder : public Component {
+public:
+    std::shared_ptr<const UnitParamsData> params;
 };
 
 SceneNode& Limb(SceneNode& parent, const char* name, Vec3 at) {
@@ -173,7 +181,10 @@ void BuildUnit(SceneNode& root, const UnitBuild& build) {
 
     Unit& unit = root.AddComponent<Unit>();
     unit.id = build.id;
-    unit.unitParamsData = build.unitParamsData;
+    if (build.unitParamsData) {
+        unit.unitParamsData = build.unitParamsData.get();
+        root.AddComponent<ParamsHolder>().params = build.unitParamsData;
+    }
     unit.navigationAgent = agent;
     unit.SetSideID(build.side);
     unit.SetDamage(build.damage);
@@ -234,19 +245,15 @@ void AddUnitTemplates(MergeData& mergeData, const UnitKinds& kinds) {
     }
 }
 
-std::vector<Template> EnemyTemplates(const std::vector<EnemyDefinition>& enemies) {
-    std::vector<Template> templates;
-    for (const EnemyDefinition& enemy : enemies) {
-        UnitBuild build;
-        build.side = ConstParams::ENEMY_SIDE;
-        build.damage = enemy.damage;
-        build.rangeWarior = enemy.rangeWarior;
-        build.bulletSpeed = enemy.bulletSpeed;
-        build.unitParamsData = &enemy.unitParamsData;
-        build.controller = UnitController(enemy.chopSeconds, BlowPose(enemy.rangeWarior));
-        templates.push_back(TemplateOf(enemy.name, build));
-    }
-    return templates;
+Template EnemyUnitTemplate(std::string name, std::string id, int damage,
+                           std::shared_ptr<const UnitParamsData> params) {
+    UnitBuild build;
+    build.id = std::move(id);
+    build.side = ConstParams::ENEMY_SIDE;
+    build.damage = damage;
+    build.unitParamsData = std::move(params);
+    build.controller = UnitController(ENEMY_CHOP_SECONDS, PoseKind::Chop);
+    return TemplateOf(std::move(name), std::move(build));
 }
 
 } // namespace dh

@@ -4,7 +4,8 @@
 #include "game/board/MergeData.h"
 #include "game/scene/UnitKinds.h"
 
-#include <vector>
+#include <memory>
+#include <string>
 
 namespace dh {
 
@@ -15,7 +16,9 @@ namespace dh {
 // poses turn. Workers hold a tool and carry backpack slots for a full load; the gun
 // soldier holds a rifle that aims and shoots. `kinds` says how each kind is built.
 void AddUnitTemplates(MergeData& mergeData, const UnitKinds& kinds);
-// One template per enemy, pointing at its parameters in `enemies`, which must outlive them.
-std::vector<Template> EnemyTemplates(const std::vector<EnemyDefinition>& enemies);
+// An enemy (side 3) built as the melee soldiers are, with parameters and a damage of its
+// own; every copy keeps its parameters alive for as long as it exists.
+Template EnemyUnitTemplate(std::string name, std::string id, int damage,
+                           std::shared_ptr<const UnitParamsData> params);
 
 } // namespace dh
