@@ -13,9 +13,9 @@ class MainUI : public SingletonMono<MainUI> {
 public:
     static constexpr float CHECK_BUY_BUTTONS_DELAY = 0.05f; // seconds after ShowBuyButtons
 
-    Ref<SceneNode> mergeWindow;          // the window of the merge phase
-    Ref<SceneNode> levelCompliteWindow;  // shown when the island is cleared
-    Ref<SceneNode> restartWindow;        // shown when the level is lost
+    Ref<SceneNode> mergeWindow;           // the window of the merge phase
+    Ref<SceneNode> levelCompliteWindow;   // shown when the island is cleared
+    Ref<SceneNode> restartWindow;         // shown when the level is lost
     Ref<BuyButtonsPanel> buyButtonsPanel; // the buy buttons
 
     // The start button: hides the board window and begins the island's run.
