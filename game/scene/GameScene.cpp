@@ -2,25 +2,21 @@
 
 #include "engine/physics/Camera.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/BoatTemplates.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/fx/MyTween.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/scene/DataAssets.h"
-#include "game/scene/EnemyTemplates.h"
 #include "game/scene/IslandTemplates.h"
 #include "game/scene/ResourceTemplates.h"
 #include "game/scene/SceneConfig.h"
+#include "game/scene/ScreenBuilder.h"
+#include "game/scene/ScreenConfig.h"
 #include "game/scene/UnitTemplates.h"
 #include "game/services/MainAnalitics.h"
-#include "game/ui/BuyButtonsPanel.h"
-#include "game/ui/FinishUnitSellPanel.h"
-#include "game/ui/MainUI.h"
 #include "game/ui/TutorialManager.h"
 
 #include <string>
@@ -32,7 +28,8 @@ namespace {
 DataAssets& BuildDataAssets(Scene& scene) {
     DataAssets& assets = scene.CreateNode("DataAssets").AddComponent<DataAssets>();
     assets.mergeData = MergeData::Load("catalogue.json");
-    AddUnitTemplates(*assets.mergeData);
+    assets.unitKinds = UnitKinds::Load("units.json");
+    AddUnitTemplates(*assets.mergeData, assets.unitKinds);
     assets.resurceData = ResurceData::Load("prices.json");
     // Registered before any first phase runs: every manager may look units up from then on.
     assets.mergeData->OnEnable();
@@ -55,46 +52,11 @@ void BuildSurroundings(Scene& scene) {
     scene.CreateNode("Sea");
 }
 
-// The widgets the managers drive; the board window opens when the boat has arrived.
-struct Screen {
-    Ref<Text> moneyText;
-    Ref<SceneNode> mergeWindow;
-    Ref<BuyButtonsPanel> buyButtonsPanel;
-};
-
-Screen BuildScreen(Scene& scene) {
-    Screen screen;
-    SceneNode& canvas = scene.CreateNode("Canvas");
-    canvas.AddComponent<Canvas>();
-
-    SceneNode& money = canvas.CreateChild("MoneyText");
-    RectTransform& moneyRect = money.AddComponent<RectTransform>();
-    moneyRect.SetAnchor({0.5f, 1.0f});
-    moneyRect.SetPivot({0.5f, 1.0f});
-    moneyRect.SetSizeDelta({480.0f, 110.0f});
-    moneyRect.SetAnchoredPosition({0.0f, -60.0f});
-    Text& moneyText = money.AddComponent<Text>();
-    moneyText.SetFontSize(72.0f);
-    screen.moneyText = Ref<Text>(moneyText);
-
-    SceneNode& window = canvas.CreateChild("MergeWindow");
-    window.SetActive(false);
-    screen.mergeWindow = Ref<SceneNode>(window);
-    SceneNode& panel = window.CreateChild("BuyButtonsPanel");
-    RectTransform& panelRect = panel.AddComponent<RectTransform>();
-    panelRect.SetAnchorMin({0.0f, 0.0f});
-    panelRect.SetAnchorMax({1.0f, 0.0f});
-    panelRect.SetPivot({0.5f, 0.0f});
-    panelRect.SetSizeDelta({0.0f, 260.0f});
-    screen.buyButtonsPanel = Ref<BuyButtonsPanel>(panel.AddComponent<BuyButtonsPanel>());
-    return screen;
-}
-
-void BuildLevelManager(Scene& scene, const SceneConfig& config) {
+void BuildLevelManager(Scene& scene, const SceneConfig& config, const DataAssets& assets) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
+    manager.enemyPrefab = EnemyTemplates(assets.unitKinds.enemies);
     IslandTemplates islands = IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
     manager.levelsPrefabs = std::move(islands.handMade);
-    manager.enemyPrefab = LoadEnemyTemplates("enemies.json");
     manager.randomLevles = std::move(islands.random);
     manager.islandRotation = config.islandRotation;
 }
@@ -111,22 +73,18 @@ void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& merge
 }
 
 void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint) {
-    Screen screen = BuildScreen(scene);
-    BuildLevelManager(scene, config);
+    ScreenWidgets screen = BuildScreen(scene, ScreenConfig::Load("screen.json"), *assets.mergeData);
+    BuildLevelManager(scene, config, assets);
     BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
 
     MoneyManager& money = scene.CreateNode("MoneyManager").AddComponent<MoneyManager>();
     money.resurceData = &assets.resurceData;
     money.moneyText = screen.moneyText;
 
-    MainUI& ui = scene.CreateNode("MainUI").AddComponent<MainUI>();
-    ui.mergeWindow = screen.mergeWindow;
-    ui.buyButtonsPanel = screen.buyButtonsPanel;
-
     scene.CreateNode("ParticlesManager").AddComponent<ParticlesManager>();
+    scene.CreateNode("MyTween").AddComponent<MyTween>();
     scene.CreateNode("TutorialManager").AddComponent<TutorialManager>();
     scene.CreateNode("MainAnalitics").AddComponent<MainAnalitics>();
-    scene.CreateNode("FinishUnitSellPanel").AddComponent<FinishUnitSellPanel>();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/scene/ScreenState.h"
 #include "game/ui/MainUI.h"
 #include "game/units/Unit.h"
 
@@ -64,6 +65,7 @@ Json DumpState() {
     const MergeManager* board = MergeManager::Instance();
     state["boat"] = BoatState(board ? board->CurrentBoat() : nullptr);
     state["mergePhaseOpen"] = MergePhaseOpen();
+    state["screen"] = ScreenState();
     return state;
 }
 

@@ -1,0 +1,100 @@
+#include "game/ui/InfoPanels.h"
+#include "engine/ui/UiSystem.h"
+
+#include "ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace dh {
+namespace {
+
+class InfoPanelsOnScreen : public test::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        LaunchWithoutTutorial();
+        Frames(1);
+    }
+    static InfoPanels& Panels() { return *InfoPanels::Instance(); }
+    SceneNode& Target(Vec3 at) {
+        SceneNode& node = scene->CreateNode("Target");
+        node.SetPosition(at);
+        return node;
+    }
+    static Vec2 Placed(const InfoPanel& panel) { return panel.rectTransform->AnchoredPosition(); }
+    static void ExpectNear(Vec2 a, Vec2 b) {
+        EXPECT_NEAR((a - b).Length(), 0.0f, 1e-3f) << a.x << "," << a.y;
+    }
+};
+
+TEST_F(InfoPanelsOnScreen, AMovingPanelFollowsItsNodeAndTheCameraAFixedOneStaysWhereItWasPlaced) {
+    SceneNode& walker = Target({1.0f, 0.0f, 4.0f});
+    SceneNode& post = Target({-2.0f, 0.0f, 6.0f});
+    const Vec3 above{0.0f, 2.0f, 0.0f};
+    InfoPanel* moving = Panels().InitInfoPanel(walker, above, false);
+    InfoPanel* fixed = Panels().InitInfoPanel(post, above, true);
+    ASSERT_NE(moving, nullptr);
+    ASSERT_NE(fixed, nullptr);
+    // Placed at once, at the projected point two units above the node: the offset is in
+    // the world, not in pixels.
+    ExpectNear(Placed(*moving), ScreenPointOf(walker.Position() + above));
+    EXPECT_GT((Placed(*moving) - (ScreenPointOf(walker.Position()) + Vec2{0.0f, 2.0f})).Length(), 10.0f);
+    Vec2 fixedAt = Placed(*fixed);
+    ExpectNear(fixedAt, ScreenPointOf(post.Position() + above));
+
+    walker.SetPosition({3.0f, 0.0f, 2.0f});
+    post.SetPosition({0.0f, 0.0f, 0.0f});
+    Frames(1);
+    ExpectNear(Placed(*moving), ScreenPointOf(walker.Position() + above));
+    ExpectNear(Placed(*fixed), fixedAt);
+
+    Camera::Main()->Node().SetPosition(Camera::Main()->Node().Position() + Vec3{2.0f, 0.0f, 0.0f});
+    Frames(1);
+    ExpectNear(Placed(*moving), ScreenPointOf(walker.Position() + above));
+    ExpectNear(Placed(*fixed), fixedAt);
+}
+
+TEST_F(InfoPanelsOnScreen, PanelsOfNodesDestroyedInOneFrameGoTogetherAndTheRestKeepFollowing) {
+    SceneNode& a = Target({0.0f, 0.0f, 2.0f});
+    SceneNode& b = Target({1.0f, 0.0f, 2.0f});
+    SceneNode& c = Target({2.0f, 0.0f, 2.0f});
+    Ref<InfoPanel> panelA(Panels().InitInfoPanel(a, {}, false));
+    Ref<InfoPanel> panelB(Panels().UnitInfoPanel(b, {}, true));
+    Ref<InfoPanel> panelC(Panels().InitInfoPanel(c, {}, false));
+    ASSERT_EQ(Panels().infoPanels.size(), 3u);
+
+    Destroy(a);
+    Destroy(b);
+    Frames(2);
+    EXPECT_FALSE(panelA);
+    EXPECT_FALSE(panelB);
+    ASSERT_TRUE(panelC);
+    ASSERT_EQ(Panels().infoPanels.size(), 1u);
+    EXPECT_EQ(Panels().infoPanels.front().infoPanel, panelC);
+
+    c.SetPosition({-1.0f, 0.0f, 3.0f});
+    Frames(1);
+    ExpectNear(Placed(*panelC), ScreenPointOf(c.Position()));
+}
+
+TEST_F(InfoPanelsOnScreen, APanelShowsItsValueAndNeverTakesAPressMeantForTheBoard) {
+    SceneNode& unit = Target({0.0f, 0.0f, 3.0f});
+    UnitPanel* label = Panels().UnitInfoPanel(unit, {0.0f, 1.7f, 0.0f}, false);
+    InfoPanel* bar = Panels().InitInfoPanel(unit, {}, false);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(bar, nullptr);
+    label->SetValueText("3/5");
+    EXPECT_EQ(label->text->GetText(), "3/5");
+    bar->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(bar->slider->Value(), 0.25f);
+    Frames(1);
+    const UiSystem& ui = scene->System<UiSystem>();
+    EXPECT_FALSE(ui.IsOverUi(ui.NodeRect(label->Node()).Center()));
+    EXPECT_FALSE(ui.IsOverUi(ui.NodeRect(bar->Node()).Center()));
+    // Both drawn where they were placed.
+    EXPECT_TRUE(
+        ui.NodeRect(label->Node()).Contains(ScreenPointOf(unit.Position() + Vec3{0.0f, 1.75f, 0.0f})));
+}
+
+} // namespace
+} // namespace dh
