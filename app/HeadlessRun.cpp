@@ -6,6 +6,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
+#include "game/scene/CaptureScene.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/StateDump.h"
 
@@ -38,7 +39,10 @@ int RunHeadless(const Options& options) {
     DataFolder::SetRoot(ResolveDataFolder(options.dataDir));
     Prefs::Open(DataFolder::Root() / PREFS_FILE);
     Scene scene;
-    RegisterGameScene(scene);
+    if (options.capture)
+        RegisterCaptureScene(scene);
+    else
+        RegisterGameScene(scene);
     scene.Load(std::string(GAME_SCENE));
     FixedStepRunner(scene).RunFrames(options.frames);
     Prefs::Save();

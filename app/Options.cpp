@@ -15,8 +15,13 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: deckhands [--headless] [--frames N] [--data-dir DIR] [--seed S] [--dump-state FILE]\n"
+    return "usage: deckhands [--headless] [--capture] [--frames N] [--data-dir DIR] [--seed S]\n"
+           "                 [--dump-state FILE]\n"
            "  --headless         run without a window, with a fixed step of 1/60 s\n"
+           "  --capture          the scene for recording video (needs --data-dir): the saves in\n"
+           "                     DIR reset to the second level and boat, a large balance,\n"
+           "                     every unlocked buy button, a fully open deck and a button\n"
+           "                     that stages enemies\n"
            "  --frames N         frames to run headless (default 600)\n"
            "  --data-dir DIR     folder for saves and preferences\n"
            "  --seed S           seed of the random generator, for repeatable runs\n"
@@ -36,6 +41,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--capture") {
+            o.capture = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {
@@ -62,6 +69,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             return fail("unknown option: " + arg);
         }
     }
+    // Capture mode wipes the saves of its folder: never the player's own by default.
+    if (o.capture && !o.dataDir)
+        return fail("--capture resets the saves in its data folder: give it one with --data-dir");
     return parsed;
 }
 

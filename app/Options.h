@@ -11,6 +11,7 @@ namespace dh {
 // What the command line asks of one run of the program.
 struct Options {
     bool headless = false;
+    bool capture = false;                           // the scene prepared for recording video
     int frames = 600;                               // frames to run headless, > 0
     std::optional<std::filesystem::path> dataDir;   // where saves go; the user's data folder when absent
     std::optional<uint64_t> seed;                   // fixed seed for repeatable runs; the clock when absent
