@@ -17,7 +17,7 @@ public:
     static constexpr int SPAWN_DAMAGE = 10;    // health each blow of the fresh pair takes
     static constexpr int DECREASED_DAMAGE = 1; // after a later trigger
 
-    bool callOnce = false;           // the pair has been spawned
+    bool callOnce = false;          // the pair has been spawned
     std::vector<Ref<Unit>> enemies; // the pair; members that are gone read as none
 
     // The trigger: spawns the pair the first time, weakens it every later time.

@@ -55,7 +55,8 @@ void BuildSurroundings(Scene& scene) {
 
 void BuildLevelManager(Scene& scene, const SceneConfig& config) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
-    IslandTemplates islands = IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
+    IslandTemplates islands =
+        IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
     manager.levelsPrefabs = std::move(islands.handMade);
     manager.enemyPrefab = LoadEnemyTemplates("enemies.json");
     manager.randomLevles = std::move(islands.random);

@@ -15,11 +15,11 @@ constexpr float EFFECT_LIFETIME = 2.0f; // seconds
 constexpr float GRAVITY = 9.81f;        // world units per second squared
 
 struct Look {
-    float duration = 0.5f;    // seconds of emission
-    bool looping = false;     // the hint systems loop, the one-shot effects do not
-    ValueRange lifetime;      // seconds
-    ValueRange speed;         // world units per second
-    ValueRange size;          // world units
+    float duration = 0.5f; // seconds of emission
+    bool looping = false;  // the hint systems loop, the one-shot effects do not
+    ValueRange lifetime;   // seconds
+    ValueRange speed;      // world units per second
+    ValueRange size;       // world units
     float endSizeScale = 0.2f;
     Color startColor;
     Color endColor;
@@ -158,7 +158,8 @@ ParticlesManager& BuildParticles(Scene& scene) {
     particles.timeToDestroyParticle = EFFECT_LIFETIME;
     particles.mergeParticle = OneShot("MergeEffect", MERGE);
     // Its own rotation points the fountain up; the board keeps it when it spawns the effect.
-    particles.instUnitParticle = OneShot("UnitSpawnEffect", SPAWN, Quat::LookRotation(Vec3::Up(), Vec3::Forward()));
+    particles.instUnitParticle =
+        OneShot("UnitSpawnEffect", SPAWN, Quat::LookRotation(Vec3::Up(), Vec3::Forward()));
     particles.shot = OneShot("ShotEffect", SHOT);
     particles.resurceParticles = {
         {"wood", OneShot("WoodHitEffect", Chips(Color::Hex(0xe09a4a), Color::Hex(0x6b4420, 0.0f)))},

@@ -1,5 +1,6 @@
 #include "game/ui/TutorialManager.h"
 
+#include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
@@ -8,11 +9,14 @@
 #include "game/flow/SaveKeys.h"
 #include "game/ui/MainUI.h"
 
+#include <string>
 #include <vector>
 
 namespace dh {
 
 namespace {
+
+constexpr std::string_view TAG = "tutorial";
 
 Vec2 ScreenPoint(const Camera& camera, Vec3 world) {
     Vec3 p = camera.WorldToScreenPoint(world);
@@ -22,9 +26,18 @@ Vec2 ScreenPoint(const Camera& camera, Vec3 world) {
 } // namespace
 
 void TutorialManager::OnCreate() {
+    curStep = Prefs::GetInt(PREF_TUT_STEP);
+    if (curStep < 0) {
+        LogTagged(TAG, "stored step " + std::to_string(curStep) + " is below 0; the tutorial starts afresh");
+        curStep = 0;
+    }
+    // A step event in the tenth of a second before the tutorial lets go stores a step
+    // past the last. Registered with it, the tutorial would run no step and never let go,
+    // and every later launch would keep the buttons hidden: that tutorial is over.
+    if (curStep >= STEP_COUNT)
+        return;
     SingletonMono<TutorialManager>::OnCreate();
     cam = Ref<Camera>(Camera::Main());
-    curStep = Prefs::GetInt(PREF_TUT_STEP);
 }
 
 void TutorialManager::OnDisable() {

@@ -16,7 +16,8 @@ namespace dh {
 class TutorialManager : public SingletonMono<TutorialManager> {
 public:
     static constexpr int STEP_COUNT = 5;
-    static constexpr float POINTER_SECONDS = 1.0f;  // one pass of the pointer from the first unit to the second
+    static constexpr float POINTER_SECONDS =
+        1.0f; // one pass of the pointer from the first unit to the second
     static constexpr float UNREGISTER_DELAY = 0.1f; // seconds after the last step
 
     // The hand pointer, on a canvas of one unit per screen pixel and anchored at the
@@ -26,7 +27,8 @@ public:
     Ref<Camera> cam; // the main camera, looked up at registration
     int curStep = 0; // index of the next step to run, >= 0
 
-    // Registration, then the stored step (0 when there is none).
+    // The stored step (0 when there is none, or a bad one below 0), then registration,
+    // unless the stored step is past the last: that tutorial is over.
     void OnCreate() override;
     void OnDisable() override;
     void OnDestroy() override;

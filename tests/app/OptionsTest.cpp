@@ -6,8 +6,8 @@ namespace dh {
 namespace {
 
 TEST(Options, HeadlessRunWithEveryValue) {
-    ParsedOptions p = ParseOptions({"--headless", "--capture", "--frames", "30", "--data-dir", "/tmp/x", "--seed",
-                                    "7", "--dump-state", "/tmp/x/state.json"});
+    ParsedOptions p = ParseOptions({"--headless", "--capture", "--frames", "30", "--data-dir", "/tmp/x",
+                                    "--seed", "7", "--dump-state", "/tmp/x/state.json"});
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.headless);
     EXPECT_TRUE(p.options.capture);
@@ -29,12 +29,23 @@ TEST(Options, NothingGivenKeepsDefaults) {
 
 TEST(Options, BadLinesAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},         {"--frames"},         {"--frames", "0"}, {"--frames", "-3"},
-        {"--frames", "12x"}, {"--frames", "1e3"},  {"--seed", "-1"},  {"--seed"},
-        {"--data-dir"},      {"--data-dir", ""},   {"headless"},      {"--frames", "99999999999"},
-        {"--dump-state"},    {"--dump-state", ""},
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--frames", "12x"},
+        {"--frames", "1e3"},
+        {"--seed", "-1"},
+        {"--seed"},
+        {"--data-dir"},
+        {"--data-dir", ""},
+        {"headless"},
+        {"--frames", "99999999999"},
+        {"--dump-state"},
+        {"--dump-state", ""},
         // Capture mode resets the saves: only of a folder named on the line.
-        {"--capture"},       {"--capture", "--headless", "--frames", "5"},
+        {"--capture"},
+        {"--capture", "--headless", "--frames", "5"},
     };
     for (const auto& args : cases) {
         std::string line;
