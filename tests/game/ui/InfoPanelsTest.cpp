@@ -55,13 +55,15 @@ TEST_F(InfoPanelsOnScreen, AMovingPanelFollowsItsNodeAndTheCameraAFixedOneStaysW
 }
 
 TEST_F(InfoPanelsOnScreen, PanelsOfNodesDestroyedInOneFrameGoTogetherAndTheRestKeepFollowing) {
+    // The starter woodcutter's load label is there already.
+    const size_t before = Panels().infoPanels.size();
     SceneNode& a = Target({0.0f, 0.0f, 2.0f});
     SceneNode& b = Target({1.0f, 0.0f, 2.0f});
     SceneNode& c = Target({2.0f, 0.0f, 2.0f});
     Ref<InfoPanel> panelA(Panels().InitInfoPanel(a, {}, false));
     Ref<InfoPanel> panelB(Panels().UnitInfoPanel(b, {}, true));
     Ref<InfoPanel> panelC(Panels().InitInfoPanel(c, {}, false));
-    ASSERT_EQ(Panels().infoPanels.size(), 3u);
+    ASSERT_EQ(Panels().infoPanels.size(), before + 3);
 
     Destroy(a);
     Destroy(b);
@@ -69,8 +71,8 @@ TEST_F(InfoPanelsOnScreen, PanelsOfNodesDestroyedInOneFrameGoTogetherAndTheRestK
     EXPECT_FALSE(panelA);
     EXPECT_FALSE(panelB);
     ASSERT_TRUE(panelC);
-    ASSERT_EQ(Panels().infoPanels.size(), 1u);
-    EXPECT_EQ(Panels().infoPanels.front().infoPanel, panelC);
+    ASSERT_EQ(Panels().infoPanels.size(), before + 1);
+    EXPECT_EQ(Panels().infoPanels.back().infoPanel, panelC);
 
     c.SetPosition({-1.0f, 0.0f, 3.0f});
     Frames(1);
