@@ -10,7 +10,6 @@
 #include "game/fx/MyTween.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/scene/DataAssets.h"
-#include "game/scene/EnemyTemplates.h"
 #include "game/scene/IslandTemplates.h"
 #include "game/scene/ResourceTemplates.h"
 #include "game/scene/SceneConfig.h"
@@ -53,11 +52,11 @@ void BuildSurroundings(Scene& scene) {
     scene.CreateNode("Sea");
 }
 
-void BuildLevelManager(Scene& scene, const SceneConfig& config) {
+void BuildLevelManager(Scene& scene, const SceneConfig& config, const DataAssets& assets) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
+    manager.enemyPrefab = EnemyTemplates(assets.unitKinds.enemies);
     IslandTemplates islands = IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
     manager.levelsPrefabs = std::move(islands.handMade);
-    manager.enemyPrefab = LoadEnemyTemplates("enemies.json");
     manager.randomLevles = std::move(islands.random);
     manager.islandRotation = config.islandRotation;
 }
@@ -75,7 +74,7 @@ void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& merge
 
 void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint) {
     ScreenWidgets screen = BuildScreen(scene, ScreenConfig::Load("screen.json"), *assets.mergeData);
-    BuildLevelManager(scene, config);
+    BuildLevelManager(scene, config, assets);
     BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
 
     MoneyManager& money = scene.CreateNode("MoneyManager").AddComponent<MoneyManager>();

@@ -118,11 +118,13 @@ protected:
         return unit;
     }
     Unit& Enemy(Vec3 at, int damage, int health, float speed = 2.5f) {
-        auto params = std::make_shared<UnitParamsData>();
-        params->maxHealth = health;
-        params->velocityRun = speed;
-        return *scene->SpawnAs<Unit>(EnemyUnitTemplate("Pirate", "pirate", damage, params), at,
-                                     Quat::Identity());
+        EnemyDefinition enemy;
+        enemy.name = "Pirate";
+        enemy.id = "pirate";
+        enemy.damage = damage;
+        enemy.unitParamsData.maxHealth = health;
+        enemy.unitParamsData.velocityRun = speed;
+        return *scene->SpawnAs<Unit>(EnemyUnitTemplate(enemy), at, Quat::Identity());
     }
 
     // The run begins as the referee begins it.
