@@ -1,6 +1,7 @@
 #include "game/island/Level.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/Prefs.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/core/ConstParams.h"
@@ -8,6 +9,7 @@
 #include "game/flow/ReadWriteJson.h"
 #include "game/flow/SaveKeys.h"
 #include "game/island/Resurce.h"
+#include "game/services/MainAnalitics.h"
 
 #include <algorithm>
 #include <string>
@@ -42,6 +44,8 @@ void Level::CheckAllUnitsHome() {
         money->SaveMoney();
     if (MergeManager* board = MergeManager::Instance())
         board->FinishLevel();
+    if (MainAnalitics* analitics = MainAnalitics::Instance())
+        analitics->FinishLevel(Prefs::GetInt(PREF_LEVEL));
 }
 
 Resurce* Level::GetFreeResurse(const Unit& unit) const {
