@@ -32,7 +32,8 @@ public:
     Ref<SceneNode> magnetPlusBTR;       // node placed at the other unit's end
     Ref<ParticleSystem> magnetMinus;    // the cannot-merge hint
     Ref<SceneNode> magnetMinusTR;       // node placed for the cannot-merge hint
-    std::vector<ResurceParticle> resurceParticles; // hit effects by resource kind; the first match counts
+    // Hit effects by resource kind; the first entry of a kind counts.
+    std::vector<ResurceParticle> resurceParticles;
 
     // A unit placed on the board at `pos`, keeping the template's own rotation.
     void InitInstUnitParticle(Vec3 pos);

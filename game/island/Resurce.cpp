@@ -47,7 +47,9 @@ constexpr float RESTORE_VANISH_SECONDS = 0.2f;
 
 } // namespace
 
-void Resurce::OnStart() { InitRes(); }
+void Resurce::OnStart() {
+    InitRes();
+}
 
 void Resurce::InitRes() {
     if (wasInited)
@@ -84,7 +86,8 @@ void Resurce::SetPoints() {
     for (int k = 0; k < RING_POINTS; ++k) {
         const float angle = (start + RING_STEP * static_cast<float>(k)) * DEG2RAD;
         const Vec3 direction{std::sin(angle), 0.0f, std::cos(angle)};
-        if (std::optional<Vec3> onMesh = navigation.SamplePosition(centre + direction * RING_RADIUS, RING_SNAP))
+        if (std::optional<Vec3> onMesh =
+                navigation.SamplePosition(centre + direction * RING_RADIUS, RING_SNAP))
             points.push_back(*onMesh);
     }
 }
@@ -125,9 +128,12 @@ SceneNode* Resurce::InstResurceBackpack() {
 void Resurce::ExtractionEffect() {
     if (SceneNode* model = modelResurce.Get()) {
         // Back to the start first, so that the shakes of many blows never add up to drift.
+        // A shake still running from an earlier blow would go on writing its own offsets
+        // and the new one would begin from them, so it goes first.
+        Tweens& tweens = GetScene().System<Tweens>();
+        tweens.KillTweensOf(*model);
         model->SetRotation(Quat::Euler(startRot));
         model->SetPosition(startPos);
-        Tweens& tweens = GetScene().System<Tweens>();
         tweens.ShakePosition(*model, SHAKE_SECONDS, SHAKE_POSITION, SHAKE_POSITION_VIBRATO, SHAKE_RANDOMNESS,
                              false, true);
         tweens.ShakeRotation(*model, SHAKE_SECONDS, SHAKE_ROTATION, SHAKE_ROTATION_VIBRATO, SHAKE_RANDOMNESS,

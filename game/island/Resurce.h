@@ -66,10 +66,10 @@ public:
 private:
     std::vector<Vec3> points; // standing points round the resource, world space
 
-    int curPoint = 0;         // index of the standing point handed out next
+    int curPoint = 0; // index of the standing point handed out next
 
 public:
-    int curPointTotal = 0; // standing points handed out since the level last reset it: workers sent
+    int curPointTotal = 0;       // standing points handed out since the level last reset it: workers sent
     Ref<SceneNode> modelResurce; // the visible model, the node that shakes; authored
 
 private:
@@ -77,7 +77,7 @@ private:
     Vec3 startPos; // the model's world position at initialisation
 
 public:
-    Template resBackpackPrefab;            // one harvested unit on its way into a backpack; authored
+    Template resBackpackPrefab;             // one harvested unit on its way into a backpack; authored
     std::vector<Ref<SceneNode>> partsOfRes; // the model's breakable pieces in authored order; authored
 
 private:

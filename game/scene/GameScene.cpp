@@ -7,9 +7,12 @@
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/fx/MyTween.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/scene/DataAssets.h"
+#include "game/scene/EnemyTemplates.h"
 #include "game/scene/IslandTemplates.h"
+#include "game/scene/ResourceTemplates.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/ScreenBuilder.h"
 #include "game/scene/ScreenConfig.h"
@@ -26,7 +29,8 @@ namespace {
 DataAssets& BuildDataAssets(Scene& scene) {
     DataAssets& assets = scene.CreateNode("DataAssets").AddComponent<DataAssets>();
     assets.mergeData = MergeData::Load("catalogue.json");
-    AddUnitTemplates(*assets.mergeData);
+    assets.unitKinds = UnitKinds::Load("units.json");
+    AddUnitTemplates(*assets.mergeData, assets.unitKinds);
     assets.resurceData = ResurceData::Load("prices.json");
     // Registered before any first phase runs: every manager may look units up from then on.
     assets.mergeData->OnEnable();
@@ -51,8 +55,10 @@ void BuildSurroundings(Scene& scene) {
 
 void BuildLevelManager(Scene& scene, const SceneConfig& config) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
-    manager.levelsPrefabs = HandMadeIslandTemplates();
-    manager.randomLevles = RandomIslandTemplates();
+    IslandTemplates islands = IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
+    manager.levelsPrefabs = std::move(islands.handMade);
+    manager.enemyPrefab = LoadEnemyTemplates("enemies.json");
+    manager.randomLevles = std::move(islands.random);
     manager.islandRotation = config.islandRotation;
 }
 
@@ -77,6 +83,7 @@ void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, 
     money.moneyText = screen.moneyText;
 
     scene.CreateNode("ParticlesManager").AddComponent<ParticlesManager>();
+    scene.CreateNode("MyTween").AddComponent<MyTween>();
     scene.CreateNode("TutorialManager").AddComponent<TutorialManager>();
     scene.CreateNode("MainAnalitics").AddComponent<MainAnalitics>();
 }

@@ -16,6 +16,9 @@ namespace dh {
 
 namespace {
 
+constexpr float FLIGHT_SECONDS = 0.75f; // each piece's flight to the box
+constexpr float FLIGHT_STAGGER = 0.05f; // seconds between the departures of slots i and i + 1
+
 SceneNode* ResourceBox() {
     MergeManager* board = MergeManager::Instance();
     Boat* boat = board ? board->CurrentBoat() : nullptr;
@@ -52,8 +55,8 @@ void BackPackMono::Finish(std::function<void()> onFirstComplite) {
         Ref<SceneNode> piece = points[static_cast<size_t>(i)].resurce;
         if (!piece)
             continue;
-        auto flight = std::make_shared<CurveMove>(curveY, curveLinear, piece.Get(), std::nullopt, box,
-                                                  FLIGHT_SECONDS);
+        auto flight =
+            std::make_shared<CurveMove>(curveY, curveLinear, piece.Get(), std::nullopt, box, FLIGHT_SECONDS);
         flight->SetDelay(static_cast<float>(i) * FLIGHT_STAGGER);
         flight->useDif = false;
         if (i == last && onFirstComplite)

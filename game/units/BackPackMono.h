@@ -15,9 +15,6 @@ namespace dh {
 // the unit unloads.
 class BackPackMono : public Component {
 public:
-    static constexpr float FLIGHT_SECONDS = 0.75f;    // each piece's flight to the box
-    static constexpr float FLIGHT_STAGGER = 0.05f;    // seconds between the departures of slots i and i + 1
-
     // One slot.
     struct BackpackPoint {
         Ref<SceneNode> point;   // the slot's anchor on the unit's model, authored
@@ -35,11 +32,12 @@ public:
     // and never when the last slot holds no piece.
     void Finish(std::function<void()> onFirstComplite);
 
-    std::vector<BackpackPoint> points; // the slots in order; the piece raising the load from k to k + 1 sits in slot k
+    // The slots in order: the piece that raises the load from k to k + 1 sits in slot k.
+    std::vector<BackpackPoint> points;
     // The flight's profiles over progress 0 to 1, authored. The flight is an arc: the
     // horizontal profile runs from 0 to 1 and the height profile, added on top of the
     // straight climb, is 0 at both ends, so that pieces land in the box.
-    Curve curveY = Curve::Arc();                              // height added on top, world units
+    Curve curveY = Curve::Arc();                               // height added on top, world units
     Curve curveLinear = Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f); // share of the horizontal way
 };
 

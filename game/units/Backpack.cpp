@@ -7,7 +7,9 @@ namespace dh {
 
 Backpack::Backpack(int maxSizeBacPack_) : maxSizeBacPack(maxSizeBacPack_) {}
 
-void Backpack::SetResurceItems(std::vector<ResurceItem> items) { resurceItems = std::move(items); }
+void Backpack::SetResurceItems(std::vector<ResurceItem> items) {
+    resurceItems = std::move(items);
+}
 
 int Backpack::AvailableCount(int countAdded) const {
     int free = GetFreeSizeBackpack();

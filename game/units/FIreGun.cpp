@@ -20,7 +20,7 @@ void FIreGun::Chop() {
     Log("Chop");
     Unit* shooter = unit.Get();
     Level* level = Level::Instance();
-    Unit* e = shooter && level ? level->GetNearestEnemy(*shooter) : nullptr;
+    Unit* e = shooter && level ? level->GetNearestEnemy(shooter) : nullptr;
     if (!e)
         return;
     const Vec3 muzzle = (startPoint ? *startPoint : Node()).Position();

@@ -111,7 +111,7 @@ void Unit::Death() {
         return;
     isDead = true;
     if (Level* level_ = Level::Instance())
-        level_->RemoveUnit(*this);
+        level_->RemoveUnit(this);
     if (Animator* a = animator.Get())
         a->SetTrigger(TRIGGER_DEAD);
     if (NavAgent* agent = navigationAgent.Get())

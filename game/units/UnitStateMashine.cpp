@@ -57,7 +57,8 @@ std::string_view Name(CommandEnum command) {
 
 UnitStateMashine::UnitStateMashine(Unit* unit_) : unit(unit_) {
     transitions.emplace_back(StateEnum::Idel, StateEnum::GoToTarget, CommandEnum::GoToTarget);
-    transitions.emplace_back(StateEnum::GoToTarget, StateEnum::GoToTarget, CommandEnum::GoToTargetAfterTarget);
+    transitions.emplace_back(StateEnum::GoToTarget, StateEnum::GoToTarget,
+                             CommandEnum::GoToTargetAfterTarget);
     transitions.emplace_back(StateEnum::GoToTarget, StateEnum::Extract, CommandEnum::Extract);
     transitions.emplace_back(StateEnum::GoToTarget, StateEnum::GoToHome, CommandEnum::GoToHomeAfterTarget);
     transitions.emplace_back(StateEnum::Extract, StateEnum::GoToTarget, CommandEnum::GoToTargetAfterExtract);
@@ -98,6 +99,8 @@ std::shared_ptr<IUnitState> UnitStateMashine::GetNextStateByCommand(CommandEnum 
     return newState;
 }
 
-std::shared_ptr<IUnitState> UnitStateMashine::GetNewCurrentState() { return GetNewUnitState(currentState); }
+std::shared_ptr<IUnitState> UnitStateMashine::GetNewCurrentState() {
+    return GetNewUnitState(currentState);
+}
 
 } // namespace dh

@@ -12,7 +12,7 @@ namespace {
 
 Unit* NearestEnemy(const Unit& unit) {
     Level* level = Level::Instance();
-    return level ? level->GetNearestEnemy(unit) : nullptr;
+    return level ? level->GetNearestEnemy(&unit) : nullptr;
 }
 
 } // namespace

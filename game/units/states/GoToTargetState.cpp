@@ -22,7 +22,7 @@ void GoToTargetState::StartState() {
     if (!u)
         return;
     Level* level = Level::Instance();
-    Resurce* r = level ? level->GetFreeResurse(*u) : nullptr;
+    Resurce* r = level ? level->GetFreeResurse(u) : nullptr;
     if (!r) {
         u->ChangeState(UnitStateMashine::CommandEnum::GoToHomeAfterTarget);
         b = true;
