@@ -102,8 +102,8 @@ TEST_F(IslandRun, TheStarterWoodcutterClearsTheFirstIslandRunByRunAndTheNextLeve
 
 struct Outcome {
     std::string name;
-    int money;              // the balance when the run starts
-    Level::Phase expected;  // after the last unit out dies
+    int money;             // the balance when the run starts
+    Level::Phase expected; // after the last unit out dies
 };
 
 TEST_F(IslandRun, WhenEveryUnitOfTheRunDiesTheLevelIsLostUnlessMoneyStillBuysAUnit) {

@@ -159,7 +159,8 @@ TEST_F(RandomIsland, OnGroundCoveringTheWholeRectangleResourcesAndSpawnPointsKee
         island.InitLevel();
         const std::vector<Vec3> places = Places(island);
         EXPECT_EQ(places.size(), 12u);
-        for (const std::vector<Vec3>* points : {&places, static_cast<const std::vector<Vec3>*>(&island.spawnPoints)})
+        for (const std::vector<Vec3>* points :
+             {&places, static_cast<const std::vector<Vec3>*>(&island.spawnPoints)})
             for (size_t i = 0; i < points->size(); ++i)
                 for (size_t j = i + 1; j < points->size(); ++j)
                     EXPECT_GE(((*points)[i] - (*points)[j]).Length(), 2.5f - 1e-4f);
@@ -186,8 +187,8 @@ TEST_F(RandomIsland, APointWhoseSnapLandsInTheKeepClearBoxIsDropped) {
         scene.emplace();
         Random::Seed(5);
         const Vec3 centre = c.centre;
-        LevelRandom& island =
-            Spawn(WithGround([centre](NavSurface& g) { g.AddRectangle(6.0f, 1.3f, centre); }, 2, 0, 2.0f, true));
+        LevelRandom& island = Spawn(
+            WithGround([centre](NavSurface& g) { g.AddRectangle(6.0f, 1.3f, centre); }, 2, 0, 2.0f, true));
         island.InitLevel();
         EXPECT_EQ(!island.Resurses().empty(), c.placesAnything);
         EXPECT_EQ(!island.spawnPoints.empty(), c.placesAnything);
@@ -199,7 +200,11 @@ TEST_F(RandomIsland, APointWhoseSnapLandsInTheKeepClearBoxIsDropped) {
 TEST_F(RandomIsland, WithTooLittleRoomTheRocksAtTheEndOfTheListAreLeftOut) {
     Random::Seed(2);
     // A small patch far from the box, sampled sparsely: room for a few points only.
-    LevelRandom& island = Spawn(WithGround([](NavSurface& g) { g.AddRectangle(0.4f, 0.4f, {0, 0, 8}); }, 4, 4, 3.0f));
+    LevelRandom& island = Spawn(WithGround(
+        [](NavSurface& g) {
+            g.AddRectangle(0.4f, 0.4f, {0, 0, 8});
+        },
+        4, 4, 3.0f));
     LogCapture log;
     island.InitLevel();
     const std::vector<Ref<Resurce>>& placed = island.Resurses();
@@ -304,10 +309,13 @@ TEST_F(RandomIslandSave, ARecordThatDoesNotFitGivesFreshResourcesOrAFreshIsland)
     const std::vector<DamagedRecord> table = {
         {"unknown template", [](LevelSave& s) { s.resourceSaves[2].prefabName = "Palm"; }, true,
          "saved resource Palm is no tree or rock of this island"},
-        {"more than the stock", [](LevelSave& s) { s.resourceSaves[0].countRes = 999; }, true, "more than its stock"},
-        {"off the island", [](LevelSave& s) { s.resourceSaves[1].xPos = 60.0f; }, true, "stands off the island"},
-        {"in the keep-clear box", [](LevelSave& s) { s.resourceSaves[0].xPos = 0.0f, s.resourceSaves[0].zPos = 2.0f; },
-         true, "stands off the island"},
+        {"more than the stock", [](LevelSave& s) { s.resourceSaves[0].countRes = 999; }, true,
+         "more than its stock"},
+        {"off the island", [](LevelSave& s) { s.resourceSaves[1].xPos = 60.0f; }, true,
+         "stands off the island"},
+        {"in the keep-clear box",
+         [](LevelSave& s) { s.resourceSaves[0].xPos = 0.0f, s.resourceSaves[0].zPos = 2.0f; }, true,
+         "stands off the island"},
         {"a damaged entry was left out", [](LevelSave& s) { s.allResourcesRead = false; }, true,
          "damaged or no resources"},
         {"no resources", [](LevelSave& s) { s.resourceSaves.clear(); }, true, "damaged or no resources"},

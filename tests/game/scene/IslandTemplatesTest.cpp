@@ -68,7 +68,8 @@ TEST(ShippedIslands, HandMadeIslandsAreWalkableFromTheDeckAndGrowInPlayingOrder)
 }
 
 TEST(ShippedIslands, RandomTemplatesOfferModelsTreesRocksAndAPierForEveryBoat) {
-    const IslandTemplates islands = IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
+    const IslandTemplates islands =
+        IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
     const size_t boats = LoadBoats("boats.json").size();
     ASSERT_GE(islands.random.size(), 2u);
     for (const Template& tpl : islands.random) {
@@ -127,14 +128,21 @@ TEST(ResourceTemplatesParse, DamagedEntriesAreLeftOutWithALogLine) {
         {"unknown carried piece",
          Resources(R"({"name":"Rock","id":"stone","countResuceTotal":3,"carriedPiece":"Pebble"},)" +
                    std::string(TREE)),
-         {"Tree"}, "carried piece \"Pebble\" is not defined"},
-        {"no stock", Resources(R"({"name":"Rock","id":"stone","countResuceTotal":0,"carriedPiece":"Log"})"), {},
+         {"Tree"},
+         "carried piece \"Pebble\" is not defined"},
+        {"no stock",
+         Resources(R"({"name":"Rock","id":"stone","countResuceTotal":0,"carriedPiece":"Log"})"),
+         {},
          "\"countResuceTotal\" is below 1"},
-        {"no kind", Resources(R"({"name":"Rock","countResuceTotal":2,"carriedPiece":"Log"})"), {},
+        {"no kind",
+         Resources(R"({"name":"Rock","countResuceTotal":2,"carriedPiece":"Log"})"),
+         {},
          "\"id\" is missing"},
         {"a negative piece count",
-         Resources(R"({"name":"Rock","id":"stone","countResuceTotal":2,"carriedPiece":"Log","pieces":{"count":-1}})"),
-         {}, "pieces: \"count\" is below 0"},
+         Resources(
+             R"({"name":"Rock","id":"stone","countResuceTotal":2,"carriedPiece":"Log","pieces":{"count":-1}})"),
+         {},
+         "pieces: \"count\" is below 0"},
     };
     for (const ResourceFile& c : table) {
         SCOPED_TRACE(c.name);
@@ -160,8 +168,8 @@ std::string Random(const std::string& name, const std::string& fields) {
 }
 
 std::string Islands(const std::string& handMade, const std::string& random = {}) {
-    return R"({"islandModels":[{"name":"M","ground":)" + std::string(GROUND) + R"(}],"handMade":[)" + handMade +
-           R"(],"random":[)" + random + "]}";
+    return R"({"islandModels":[{"name":"M","ground":)" + std::string(GROUND) + R"(}],"handMade":[)" +
+           handMade + R"(],"random":[)" + random + "]}";
 }
 
 struct IslandFile {
@@ -176,23 +184,45 @@ TEST(IslandTemplatesParse, DamagedIslandsAreLeftOutWithALogLine) {
     const std::string goodRandom = R"("islands":["M"],"trees":["Tree"],"rocks":[],"countRocks":0)";
     const std::vector<IslandFile> table = {
         {"not JSON", "[", {}, {}, "islands.json"},
-        {"fine", Islands(HandMade("A") + "," + HandMade("B"), Random("R", goodRandom)), {"A", "B"}, {"R"}, ""},
+        {"fine",
+         Islands(HandMade("A") + "," + HandMade("B"), Random("R", goodRandom)),
+         {"A", "B"},
+         {"R"},
+         ""},
         {"a damaged island ends the hand-made list",
-         Islands(HandMade("A") + R"(,{"name":"B","ground":{"outline":[[0,0],[1,1]]}},)" + HandMade("C")), {"A"}, {},
+         Islands(HandMade("A") + R"(,{"name":"B","ground":{"outline":[[0,0],[1,1]]}},)" + HandMade("C")),
+         {"A"},
+         {},
          "it and the 1 after it are left out"},
         {"an unknown resource is left out of its island",
-         Islands(HandMade("A", R"(,"resources":[{"template":"Palm","position":[0,12]}])")), {"A"}, {},
+         Islands(HandMade("A", R"(,"resources":[{"template":"Palm","position":[0,12]}])")),
+         {"A"},
+         {},
          "no resource template \"Palm\""},
-        {"spawn points that are not points", Islands(HandMade("A", R"(,"spawnPoints":[[1,2,3]])")), {}, {},
+        {"spawn points that are not points",
+         Islands(HandMade("A", R"(,"spawnPoints":[[1,2,3]])")),
+         {},
+         {},
          "\"spawnPoints\" is not a list of [x, z] points"},
         {"a random template without a usable model",
-         Islands({}, Random("R", R"("islands":["Nowhere"],"trees":["Tree"],"countRocks":0)")), {}, {},
+         Islands({}, Random("R", R"("islands":["Nowhere"],"trees":["Tree"],"countRocks":0)")),
+         {},
+         {},
          "no usable island model"},
-        {"rocks to place but no rock template", Islands({}, Random("R", R"("islands":["M"],"trees":["Tree"])")), {},
-         {}, "rocks to place but no rock template"},
-        {"a zero radius", Islands({}, Random("R", goodRandom + R"(,"radiusForEnemy":0)")), {}, {},
+        {"rocks to place but no rock template",
+         Islands({}, Random("R", R"("islands":["M"],"trees":["Tree"])")),
+         {},
+         {},
+         "rocks to place but no rock template"},
+        {"a zero radius",
+         Islands({}, Random("R", goodRandom + R"(,"radiusForEnemy":0)")),
+         {},
+         {},
          "a sampling radius is not above 0"},
-        {"no pier place", Islands({}, R"({"name":"R","islands":["M"],"trees":["Tree"],"countRocks":0})"), {}, {},
+        {"no pier place",
+         Islands({}, R"({"name":"R","islands":["M"],"trees":["Tree"],"countRocks":0})"),
+         {},
+         {},
          "no pier position"},
         {"a bad pier", R"({"pier":{"width":0},"handMade":[)" + HandMade("A") + "]}", {}, {}, "pier:"},
     };
