@@ -19,11 +19,11 @@ namespace dh {
 // points. A random island derives from it and registers in the same slot.
 class Level : public SingletonMono<Level>, public IHandlesTool {
 public:
-    static constexpr int MIN_ENEMIES = 1;             // enemies met by one or two soldiers
-    static constexpr int MAX_ENEMIES = 15;            // enemies met by sixteen soldiers or more
+    static constexpr int MIN_ENEMIES = 1;               // enemies met by one or two soldiers
+    static constexpr int MAX_ENEMIES = 15;              // enemies met by sixteen soldiers or more
     static constexpr float SPAWN_SNAP_DISTANCE = 10.0f; // a spawn point needs the mesh this near, world units
-    static constexpr float SPAWN_LIFT = 1.0f;         // an enemy appears this far above the mesh, world units
-    static constexpr int VIDEO_ENEMIES = 2;           // the staged pair of SpawnEnemyForVideo
+    static constexpr float SPAWN_LIFT = 1.0f; // an enemy appears this far above the mesh, world units
+    static constexpr int VIDEO_ENEMIES = 2;   // the staged pair of SpawnEnemyForVideo
 
     // Where the play of this level stands; the referee decides only during a run.
     enum class Phase { Merge, Run, Complete, Lost };

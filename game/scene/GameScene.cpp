@@ -55,7 +55,8 @@ void BuildSurroundings(Scene& scene) {
 void BuildLevelManager(Scene& scene, const SceneConfig& config, const DataAssets& assets) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
     manager.enemyPrefab = EnemyTemplates(assets.unitKinds.enemies);
-    IslandTemplates islands = IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
+    IslandTemplates islands =
+        IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
     manager.levelsPrefabs = std::move(islands.handMade);
     manager.randomLevles = std::move(islands.random);
     manager.islandRotation = config.islandRotation;

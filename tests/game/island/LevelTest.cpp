@@ -44,7 +44,8 @@ protected:
         ground.AddComponent<NavSurface>().AddRectangle(40.0f, 40.0f, {0.0f, 0.0f, 10.0f});
         scene.System<Navigation>().Bake(ground);
         manager = &scene.CreateNode("LevelManager").AddComponent<LevelManager>();
-        manager->enemyPrefab = {{"Enemy", [](SceneNode& root) { root.AddComponent<Unit>().SetSideID(ENEMY); }}};
+        manager->enemyPrefab = {
+            {"Enemy", [](SceneNode& root) { root.AddComponent<Unit>().SetSideID(ENEMY); }}};
         level = &scene.CreateNode("Island").AddComponent<Level>();
         wood.targetResurses = {"wood"};
         woodAndStone.targetResurses = {"wood", "stone"};
@@ -181,9 +182,15 @@ TEST_F(IslandLevel, AWarriorTargetsTheHighestSideThenTheNearestThatIsStillOut) {
     const Vec3 mid{0.0f, 0.0f, 6.0f};
     const Vec3 far{0.0f, 0.0f, 15.0f};
     const std::vector<TargetChoice> table = {
-        {"an enemy takes a far soldier before a near worker", ENEMY, {{WORKER_SIDE, near}, {SOLDIER, far}}, 1},
+        {"an enemy takes a far soldier before a near worker",
+         ENEMY,
+         {{WORKER_SIDE, near}, {SOLDIER, far}},
+         1},
         {"an enemy among workers takes the nearest", ENEMY, {{WORKER_SIDE, far}, {WORKER_SIDE, near}}, 1},
-        {"a soldier at home is skipped", ENEMY, {{SOLDIER, near, true}, {SOLDIER, far}, {WORKER_SIDE, mid}}, 1},
+        {"a soldier at home is skipped",
+         ENEMY,
+         {{SOLDIER, near, true}, {SOLDIER, far}, {WORKER_SIDE, mid}},
+         1},
         {"every unit at home", ENEMY, {{SOLDIER, near, true}, {WORKER_SIDE, far, true}}, -1},
         {"a removed unit is skipped", ENEMY, {{SOLDIER, near, false, true}, {WORKER_SIDE, far}}, 1},
         {"equal side and distance: list order", ENEMY, {{SOLDIER, {-2, 0, 0}}, {SOLDIER, {2, 0, 0}}}, 0},
@@ -205,17 +212,20 @@ TEST_F(IslandLevel, AWarriorTargetsTheHighestSideThenTheNearestThatIsStillOut) {
         }
         Frames(1);
         // Whichever list is not searched holds a decoy nearer than anything searched.
-        std::vector<Ref<Unit>> decoy = {MakeUnit(c.askingSide == ENEMY ? ENEMY : SOLDIER, {0.0f, 0.0f, 0.5f})};
+        std::vector<Ref<Unit>> decoy = {
+            MakeUnit(c.askingSide == ENEMY ? ENEMY : SOLDIER, {0.0f, 0.0f, 0.5f})};
         level->units = c.askingSide == ENEMY ? list : decoy;
         level->enemyOnLevel = c.askingSide == ENEMY ? decoy : list;
         Unit& asking = MakeUnit(c.askingSide, {0.0f, 0.0f, 0.0f});
-        EXPECT_EQ(level->GetNearestEnemy(&asking), c.expected < 0 ? nullptr : made[static_cast<size_t>(c.expected)]);
+        EXPECT_EQ(level->GetNearestEnemy(&asking),
+                  c.expected < 0 ? nullptr : made[static_cast<size_t>(c.expected)]);
     }
 }
 
 TEST_F(IslandLevel, EnemiesNumberOneFewerThanTheSoldiersBetweenOneAndFifteen) {
     RowOfSpawnPoints(15);
-    const std::vector<std::pair<int, size_t>> soldiersToEnemies = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {16, 15}, {20, 15}};
+    const std::vector<std::pair<int, size_t>> soldiersToEnemies = {{0, 0}, {1, 1},   {2, 1},
+                                                                   {3, 2}, {16, 15}, {20, 15}};
     for (auto [soldiers, enemies] : soldiersToEnemies) {
         SCOPED_TRACE(std::to_string(soldiers) + " soldiers");
         level->enemyOnLevel.clear();
@@ -224,7 +234,8 @@ TEST_F(IslandLevel, EnemiesNumberOneFewerThanTheSoldiersBetweenOneAndFifteen) {
         ASSERT_EQ(level->enemyOnLevel.size(), enemies);
         // In spawn-point order, on the ground and one unit above it, unturned, unparented.
         for (size_t i = 0; i < enemies; ++i) {
-            ExpectNear(EnemyAt(i), level->spawnPoints[i] + Vec3{0.0f, 1.0f, 0.0f}, "enemy " + std::to_string(i));
+            ExpectNear(EnemyAt(i), level->spawnPoints[i] + Vec3{0.0f, 1.0f, 0.0f},
+                       "enemy " + std::to_string(i));
             EXPECT_EQ(level->enemyOnLevel[i]->Node().Parent(), nullptr);
             EXPECT_EQ(level->enemyOnLevel[i]->Node().Name(), "Enemy(Clone)");
         }
@@ -265,9 +276,16 @@ TEST_F(IslandLevel, EnemiesSpawnOnlyAtUsableSpawnPoints) {
     // The ground ends at z = 30: this point is 5 units off it, that one 15.
     const Vec3 offShore{0.0f, 0.0f, 35.0f}, farOut{0.0f, 0.0f, 45.0f};
     const std::vector<SpawnPointCase> table = {
-        {"fewer points than enemies", {a, b}, 6, {a + up, b + up}, "only 2 usable spawn points for 5 enemies"},
+        {"fewer points than enemies",
+         {a, b},
+         6,
+         {a + up, b + up},
+         "only 2 usable spawn points for 5 enemies"},
         {"no point at all", {}, 4, {}, "only 0 usable spawn points for 3 enemies"},
-        {"a point with no ground within reach is skipped", {farOut, a, b}, 3, {a + up, b + up},
+        {"a point with no ground within reach is skipped",
+         {farOut, a, b},
+         3,
+         {a + up, b + up},
          "spawn point 0 has no walkable ground within reach"},
         {"a point near the shore is pulled onto it", {offShore}, 1, {Vec3{0.0f, 0.0f, 30.0f} + up}, ""},
         {"every point unusable", {farOut, farOut}, 2, {}, "only 0 usable spawn points for 1 enemies"},
@@ -366,8 +384,10 @@ TEST_F(IslandLevel, TheCheckWaitsWhileAnyUnitOfTheRunIsOut) {
 }
 
 TEST_F(IslandLevel, TheRecordListsTheResourcesInOrderByTemplateNameWithWhatIsLeft) {
-    const Template tree{"TreePine", [](SceneNode& root) { root.AddComponent<Resurce>().countResuceTotal = 5; }};
-    const Template rock{"RockSmall", [](SceneNode& root) { root.AddComponent<Resurce>().countResuceTotal = 4; }};
+    const Template tree{"TreePine",
+                        [](SceneNode& root) { root.AddComponent<Resurce>().countResuceTotal = 5; }};
+    const Template rock{"RockSmall",
+                        [](SceneNode& root) { root.AddComponent<Resurce>().countResuceTotal = 4; }};
     Resurce& first = *scene.SpawnAs<Resurce>(rock, {3.0f, 0.0f, 12.0f}, Quat::Identity());
     Resurce& second = *scene.SpawnAs<Resurce>(tree, {-2.5f, 0.0f, 8.25f}, Quat::Identity());
     // Placed by hand, not copied: the name is the template's already.
