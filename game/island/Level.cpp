@@ -131,7 +131,8 @@ std::vector<Vec3> Level::UsableSpawnPoints() const {
         if (std::optional<Vec3> onMesh = navigation.SamplePosition(spawnPoints[i], SPAWN_SNAP_DISTANCE))
             usable.push_back(*onMesh + Vec3::Up() * SPAWN_LIFT);
         else
-            LogTagged(TAG, "spawn point " + std::to_string(i) + " has no walkable ground within reach; skipped");
+            LogTagged(TAG,
+                      "spawn point " + std::to_string(i) + " has no walkable ground within reach; skipped");
     }
     return usable;
 }
@@ -238,7 +239,8 @@ void Level::CheckAllUnitsHome() {
 bool Level::FinishLevel() const {
     if (AnyOut(units))
         return false;
-    return std::all_of(resurses.begin(), resurses.end(), [](const Ref<Resurce>& r) { return !r || r->isDead; });
+    return std::all_of(resurses.begin(), resurses.end(),
+                       [](const Ref<Resurce>& r) { return !r || r->isDead; });
 }
 
 void Level::ResetResurces() {
@@ -248,8 +250,7 @@ void Level::ResetResurces() {
 }
 
 void Level::RemoveUnit(const Unit* unit) {
-    std::vector<Ref<Unit>>& list =
-        unit && unit->SideID() == ConstParams::ENEMY_SIDE ? enemyOnLevel : units;
+    std::vector<Ref<Unit>>& list = unit && unit->SideID() == ConstParams::ENEMY_SIDE ? enemyOnLevel : units;
     int found = -1;
     for (size_t i = list.size(); unit && i-- > 0;)
         if (list[i].Get() == unit) {

@@ -19,11 +19,11 @@ namespace dh {
 // points. A random island derives from it and registers in the same slot.
 class Level : public SingletonMono<Level>, public IHandlesTool {
 public:
-    static constexpr int MIN_ENEMIES = 1;             // enemies met by one or two soldiers
-    static constexpr int MAX_ENEMIES = 15;            // enemies met by sixteen soldiers or more
+    static constexpr int MIN_ENEMIES = 1;               // enemies met by one or two soldiers
+    static constexpr int MAX_ENEMIES = 15;              // enemies met by sixteen soldiers or more
     static constexpr float SPAWN_SNAP_DISTANCE = 10.0f; // a spawn point needs the mesh this near, world units
-    static constexpr float SPAWN_LIFT = 1.0f;         // an enemy appears this far above the mesh, world units
-    static constexpr int VIDEO_ENEMIES = 2;           // the staged pair of SpawnEnemyForVideo
+    static constexpr float SPAWN_LIFT = 1.0f; // an enemy appears this far above the mesh, world units
+    static constexpr int VIDEO_ENEMIES = 2;   // the staged pair of SpawnEnemyForVideo
 
     // Where the play of this level stands; the referee decides only during a run.
     enum class Phase { Merge, Run, Complete, Lost };
@@ -81,6 +81,8 @@ public:
     std::vector<Vec3> spawnPoints;       // enemy spawn points, world space, used in list order
 
 private:
+    friend struct LevelInternals;
+
     // Tops the enemies up to one fewer than the run's soldiers (1 to 15; none without a
     // soldier), new enemies taking the usable spawn points by their place in the list.
     void SpawnEnemy();

@@ -25,7 +25,8 @@ constexpr float RESTORE_ON_MESH_TOLERANCE = 0.05f; // world units
 
 bool FacesOneOfTwoWays(float rotation) {
     const float jitter = LevelRandom::ROTATION_JITTER;
-    return (rotation >= -jitter && rotation <= jitter) || (rotation >= 180.0f - jitter && rotation <= 180.0f + jitter);
+    return (rotation >= -jitter && rotation <= jitter) ||
+           (rotation >= 180.0f - jitter && rotation <= 180.0f + jitter);
 }
 
 } // namespace
@@ -70,11 +71,11 @@ bool LevelRandom::LoadLevel(const LevelSave& save) {
 
 void LevelRandom::BuildIsland() {
     const Template& model = islands[static_cast<size_t>(levelpref)];
-    SceneNode& node =
-        GetScene().Spawn(model, Anchor(), Quat::Euler({0.0f, rotationIsland, 0.0f}), &Node());
+    SceneNode& node = GetScene().Spawn(model, Anchor(), Quat::Euler({0.0f, rotationIsland, 0.0f}), &Node());
     LevelIsland* island = node.GetComponent<LevelIsland>();
     if (!island)
-        LogTagged(TAG, "island model " + model.name + " has no LevelIsland; the island has no walkable ground");
+        LogTagged(TAG,
+                  "island model " + model.name + " has no LevelIsland; the island has no walkable ground");
     levelIsland = island;
 
     if (pirce) {
@@ -110,8 +111,8 @@ void LevelRandom::Spawn() {
             positions.push_back(at);
     }
     if (positions.size() < chosen.size())
-        LogTagged(TAG, "room for " + std::to_string(positions.size()) + " of " + std::to_string(chosen.size()) +
-                           " resources on the island");
+        LogTagged(TAG, "room for " + std::to_string(positions.size()) + " of " +
+                           std::to_string(chosen.size()) + " resources on the island");
 
     for (size_t i = 0; i < positions.size(); ++i) {
         if (!chosen[i]) {
@@ -136,15 +137,17 @@ bool LevelRandom::SpawnFromSave(const LevelSave& save) {
     for (const ResourceSave& entry : save.resourceSaves) {
         const Template* tpl = FindResourceTemplate(entry.prefabName);
         if (!tpl) {
-            LogTagged(TAG, "saved resource " + entry.prefabName + " is no tree or rock of this island; resources are "
-                                                                   "scattered afresh");
+            LogTagged(TAG, "saved resource " + entry.prefabName +
+                               " is no tree or rock of this island; resources are "
+                               "scattered afresh");
             return false;
         }
         const Vec3 at{entry.xPos, entry.yPos, entry.zPos};
         const std::optional<Vec3> onMesh = navigation.SamplePosition(at, RESTORE_ON_MESH_TOLERANCE);
         if (!onMesh || InKeepClearBox(at)) {
-            LogTagged(TAG, "saved resource " + entry.prefabName + " stands off the island; resources are scattered "
-                                                                   "afresh");
+            LogTagged(TAG, "saved resource " + entry.prefabName +
+                               " stands off the island; resources are scattered "
+                               "afresh");
             return false;
         }
         SceneNode& node = GetScene().Spawn(*tpl, at, Quat::Identity(), &Node());
@@ -186,7 +189,8 @@ std::vector<Vec3> LevelRandom::GetAvaiblePointsOnNavMesh(float radius) const {
     const Vec3 origin = Anchor();
     std::vector<Vec3> points;
     for (Vec2 p : RandomPointsInArea::GeneratePoints(radius, sizeLevel, SAMPLES_BEFORE_REJECTION)) {
-        const Vec3 candidate{origin.x - sizeLevel.x * 0.5f + p.x, origin.y, origin.z - sizeLevel.y * 0.5f + p.y};
+        const Vec3 candidate{origin.x - sizeLevel.x * 0.5f + p.x, origin.y,
+                             origin.z - sizeLevel.y * 0.5f + p.y};
         if (InKeepClearBox(candidate))
             continue;
         const std::optional<Vec3> onMesh = navigation.SamplePosition(candidate, POINT_SNAP_DISTANCE);

@@ -25,8 +25,9 @@ public:
     static constexpr float KEEP_CLEAR_MAX_X = 4.0f;
     static constexpr float KEEP_CLEAR_MIN_Z = -5.0f;
     static constexpr float KEEP_CLEAR_MAX_Z = 10.0f;
-    static constexpr float ROTATION_JITTER = 10.0f;   // degrees either way of the two facings
-    static constexpr float POINT_SNAP_DISTANCE = 2.0f; // a sampled point needs the mesh this near, world units
+    static constexpr float ROTATION_JITTER = 10.0f; // degrees either way of the two facings
+    static constexpr float POINT_SNAP_DISTANCE =
+        2.0f; // a sampled point needs the mesh this near, world units
     static constexpr int SAMPLES_BEFORE_REJECTION = 30;
 
     // Whether a world point lies strictly inside the keep-clear box.

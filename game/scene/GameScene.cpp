@@ -9,7 +9,6 @@
 #include "game/flow/LevelManager.h"
 #include "game/fx/MyTween.h"
 #include "game/scene/DataAssets.h"
-#include "game/scene/EnemyTemplates.h"
 #include "game/scene/IslandTemplates.h"
 #include "game/scene/ParticleTemplates.h"
 #include "game/scene/ResourceTemplates.h"
@@ -53,12 +52,12 @@ void BuildSurroundings(Scene& scene) {
     scene.CreateNode("Sea");
 }
 
-void BuildLevelManager(Scene& scene, const SceneConfig& config) {
+void BuildLevelManager(Scene& scene, const SceneConfig& config, const DataAssets& assets) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
+    manager.enemyPrefab = EnemyTemplates(assets.unitKinds.enemies);
     IslandTemplates islands =
         IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
     manager.levelsPrefabs = std::move(islands.handMade);
-    manager.enemyPrefab = LoadEnemyTemplates("enemies.json");
     manager.randomLevles = std::move(islands.random);
     manager.islandRotation = config.islandRotation;
 }
@@ -77,7 +76,7 @@ void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& merge
 void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint,
                    bool withTutorial) {
     ScreenWidgets screen = BuildScreen(scene, ScreenConfig::Load("screen.json"), *assets.mergeData);
-    BuildLevelManager(scene, config);
+    BuildLevelManager(scene, config, assets);
     BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
 
     MoneyManager& money = scene.CreateNode("MoneyManager").AddComponent<MoneyManager>();

@@ -149,7 +149,8 @@ std::optional<Shore> ReadShore(const Json& json, std::string& fault) {
         shore.deckSizeX = size->x;
         shore.deckSizeZ = size->z;
     }
-    for (auto [key, out] : {std::pair{"handMadePier", &shore.handMadePier}, {"islandPoint", &shore.islandPoint}}) {
+    for (auto [key, out] :
+         {std::pair{"handMadePier", &shore.handMadePier}, {"islandPoint", &shore.islandPoint}}) {
         if (!json.contains(key))
             continue;
         std::optional<Vec3> point = ReadPoint3(json[key]);
@@ -189,7 +190,8 @@ std::optional<HandMadeDefinition> ReadHandMade(const Json& object, const Resourc
         JsonFieldReader field(entry);
         field.RequiredString("template", name);
         const Template* tpl = field.Ok() ? resources.Find(name) : nullptr;
-        std::optional<Vec3> at = field.Ok() && entry.contains("position") ? ReadPlanPoint(entry["position"]) : std::nullopt;
+        std::optional<Vec3> at =
+            field.Ok() && entry.contains("position") ? ReadPlanPoint(entry["position"]) : std::nullopt;
         if (!tpl || !at) {
             LogTagged(TAG, where + ": resources[" + std::to_string(i) + "]: " +
                                (!field.Ok() ? field.Fault()
@@ -204,9 +206,8 @@ std::optional<HandMadeDefinition> ReadHandMade(const Json& object, const Resourc
 }
 
 // Templates named in `names`, looked up in `find`; a name without one is logged and skipped.
-template <class Find>
-std::vector<Template> Named(const std::vector<std::string>& names, Find find, const std::string& where,
-                            std::string_view what) {
+template <class Find> std::vector<Template> Named(const std::vector<std::string>& names, Find find,
+                                                  const std::string& where, std::string_view what) {
     std::vector<Template> found;
     for (const std::string& name : names) {
         if (const Template* tpl = find(name))

@@ -23,7 +23,8 @@ struct IslandTemplates {
     // damaged one (a gap would renumber the levels after it); a resource naming no template
     // is left out of its island. A random template is left out when it is damaged, has no
     // usable island model, or counts trees or rocks it has no template for.
-    static IslandTemplates Parse(std::string_view text, std::string_view what, const ResourceTemplates& resources);
+    static IslandTemplates Parse(std::string_view text, std::string_view what,
+                                 const ResourceTemplates& resources);
     // Parse of the packaged text resource; empty (logged) when it is missing.
     static IslandTemplates Load(std::string_view resourceName, const ResourceTemplates& resources);
 };

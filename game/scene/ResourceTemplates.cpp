@@ -131,8 +131,8 @@ ResourceTemplates ResourceTemplates::Parse(std::string_view text, std::string_vi
         JsonFieldReader piece((*carriedList)[i]);
         piece.RequiredString("name", name);
         if (!piece.Ok())
-            LogTagged(TAG, std::string(what) + ": carriedPieces[" + std::to_string(i) + "]: " + piece.Fault() +
-                               "; left out");
+            LogTagged(TAG, std::string(what) + ": carriedPieces[" + std::to_string(i) +
+                               "]: " + piece.Fault() + "; left out");
         else
             carried.emplace(name, CarriedPieceTemplate(name));
     }
@@ -143,7 +143,8 @@ ResourceTemplates ResourceTemplates::Parse(std::string_view text, std::string_vi
         if (def && piece == carried.end())
             fault = "carried piece \"" + def->carriedPiece + "\" is not defined";
         if (!fault.empty()) {
-            LogTagged(TAG, std::string(what) + ": resources[" + std::to_string(i) + "]: " + fault + "; left out");
+            LogTagged(TAG,
+                      std::string(what) + ": resources[" + std::to_string(i) + "]: " + fault + "; left out");
             continue;
         }
         made.resources.push_back(ResourceTemplate(*def, piece->second));

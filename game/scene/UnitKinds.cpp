@@ -62,6 +62,34 @@ std::optional<UnitKindDefinition> ReadKind(const Json& object, std::string& faul
     return kind;
 }
 
+std::optional<EnemyDefinition> ReadEnemy(const Json& object, std::string& fault) {
+    EnemyDefinition enemy;
+    JsonFieldReader reader(object);
+    reader.RequiredString("name", enemy.name)
+        .String("id", enemy.id)
+        .Int("damage", enemy.damage, 0)
+        .Float("chopSeconds", enemy.chopSeconds, MIN_SECONDS)
+        .Float("bulletSpeed", enemy.bulletSpeed, MIN_SPEED);
+    if (!reader.Ok()) {
+        fault = reader.Fault();
+        return std::nullopt;
+    }
+    if (!OptionalBool(object, "rangeWarior", enemy.rangeWarior, fault))
+        return std::nullopt;
+    auto params = object.find("unitParamsData");
+    if (params == object.end() || !params->is_object()) {
+        fault = "\"unitParamsData\" is not an object";
+        return std::nullopt;
+    }
+    std::optional<UnitParamsData> read = UnitParamsData::FromJson(*params, fault);
+    if (!read)
+        return std::nullopt;
+    enemy.unitParamsData = *read;
+    if (enemy.id.empty())
+        enemy.id = enemy.name;
+    return enemy;
+}
+
 // Reads every entry of one list, leaving out the damaged ones.
 template <class T, class Reader> void ReadList(const Json& asset, std::string_view key, std::string_view what,
                                                Reader read, std::vector<T>& out) {
@@ -102,31 +130,18 @@ UnitKinds UnitKinds::Parse(std::string_view text, std::string_view what) {
     UnitKinds asset;
     std::optional<Json> json = ParseJson(text, what);
     if (!json) {
-        LogTagged(TAG, std::string(what) + " is not JSON; no unit kinds");
+        LogTagged(TAG, std::string(what) + " is not JSON; no unit kinds and no enemies");
         return asset;
     }
-    JsonFieldReader reader(*json);
-    const Json* list = reader.Array("kinds");
-    if (!reader.Ok() || !list) {
-        LogTagged(TAG, std::string(what) + ": " + (reader.Ok() ? "no \"kinds\"" : reader.Fault()));
-        return asset;
-    }
-    for (size_t i = 0; i < list->size(); ++i) {
-        std::string fault;
-        std::optional<UnitKindDefinition> kind = ReadKind((*list)[i], fault);
-        if (!kind) {
-            LogTagged(TAG, std::string(what) + ": kinds[" + std::to_string(i) + "]: " + fault + "; left out");
-            continue;
-        }
-        asset.kinds.push_back(std::move(*kind));
-    }
+    ReadList(*json, "kinds", what, ReadKind, asset.kinds);
+    ReadList(*json, "enemies", what, ReadEnemy, asset.enemies);
     return asset;
 }
 
 UnitKinds UnitKinds::Load(std::string_view resourceName) {
     std::optional<std::string> text = LoadTextResource(resourceName);
     if (!text) {
-        LogTagged(TAG, "no resource \"" + std::string(resourceName) + "\"; no unit kinds");
+        LogTagged(TAG, "no resource \"" + std::string(resourceName) + "\"; no unit kinds and no enemies");
         return {};
     }
     return Parse(*text, resourceName);

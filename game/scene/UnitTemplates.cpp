@@ -59,8 +59,7 @@ constexpr float SLOT_ROW_HEIGHT = 0.16f;
 constexpr float IDLE_SECONDS = 2.0f;
 constexpr float RUN_SECONDS = 0.6f; // one stride
 constexpr float DIE_SECONDS = 1.2f;
-constexpr float BLOW_AT = 0.7f;            // the chop pose's blow, fraction of the clip
-constexpr float ENEMY_CHOP_SECONDS = 1.1f; // the enemies' blow: a little slower than a melee soldier's
+constexpr float BLOW_AT = 0.7f; // the chop pose's blow, fraction of the clip
 
 // A controller per pace and pose of the blow. The dead stay dead: no trigger leads out
 // of "die". A trigger fired in the state it would lead to is taken there too, restarting
@@ -245,15 +244,23 @@ void AddUnitTemplates(MergeData& mergeData, const UnitKinds& kinds) {
     }
 }
 
-Template EnemyUnitTemplate(std::string name, std::string id, int damage,
-                           std::shared_ptr<const UnitParamsData> params) {
+Template EnemyUnitTemplate(const EnemyDefinition& enemy) {
     UnitBuild build;
-    build.id = std::move(id);
+    build.id = enemy.id;
     build.side = ConstParams::ENEMY_SIDE;
-    build.damage = damage;
-    build.unitParamsData = std::move(params);
-    build.controller = UnitController(ENEMY_CHOP_SECONDS, PoseKind::Chop);
-    return TemplateOf(std::move(name), std::move(build));
+    build.damage = enemy.damage;
+    build.rangeWarior = enemy.rangeWarior;
+    build.bulletSpeed = enemy.bulletSpeed;
+    build.unitParamsData = std::make_shared<const UnitParamsData>(enemy.unitParamsData);
+    build.controller = UnitController(enemy.chopSeconds, BlowPose(enemy.rangeWarior));
+    return TemplateOf(enemy.name, std::move(build));
+}
+
+std::vector<Template> EnemyTemplates(const std::vector<EnemyDefinition>& enemies) {
+    std::vector<Template> templates;
+    for (const EnemyDefinition& enemy : enemies)
+        templates.push_back(EnemyUnitTemplate(enemy));
+    return templates;
 }
 
 } // namespace dh

@@ -4,8 +4,7 @@
 #include "game/board/MergeData.h"
 #include "game/scene/UnitKinds.h"
 
-#include <memory>
-#include <string>
+#include <vector>
 
 namespace dh {
 
@@ -16,9 +15,10 @@ namespace dh {
 // poses turn. Workers hold a tool and carry backpack slots for a full load; the gun
 // soldier holds a rifle that aims and shoots. `kinds` says how each kind is built.
 void AddUnitTemplates(MergeData& mergeData, const UnitKinds& kinds);
-// An enemy (side 3) built as the melee soldiers are, with parameters and a damage of its
-// own; every copy keeps its parameters alive for as long as it exists.
-Template EnemyUnitTemplate(std::string name, std::string id, int damage,
-                           std::shared_ptr<const UnitParamsData> params);
+// An enemy (side 3) built as the player's soldiers are, with parameters, damage and pace of
+// its own; every copy keeps its own parameters alive for as long as it exists.
+Template EnemyUnitTemplate(const EnemyDefinition& enemy);
+// One template per enemy of the list, in its order.
+std::vector<Template> EnemyTemplates(const std::vector<EnemyDefinition>& enemies);
 
 } // namespace dh

@@ -59,15 +59,14 @@ TEST_F(InfoPanelsOnScreen, AMovingPanelFollowsItsNodeAndTheCameraAFixedOneStaysW
 }
 
 TEST_F(InfoPanelsOnScreen, PanelsOfNodesDestroyedInOneFrameGoTogetherAndTheRestKeepFollowing) {
+    const size_t crewPanels = Panels().infoPanels.size();
     SceneNode& a = Target({0.0f, 0.0f, 2.0f});
     SceneNode& b = Target({1.0f, 0.0f, 2.0f});
     SceneNode& c = Target({2.0f, 0.0f, 2.0f});
-    // The starter woodcutter's load label is there already.
-    const size_t before = Panels().infoPanels.size();
     Ref<InfoPanel> panelA(Panels().InitInfoPanel(a, {}, false));
     Ref<InfoPanel> panelB(Panels().UnitInfoPanel(b, {}, true));
     Ref<InfoPanel> panelC(Panels().InitInfoPanel(c, {}, false));
-    ASSERT_EQ(Panels().infoPanels.size(), before + 3);
+    ASSERT_EQ(Panels().infoPanels.size(), crewPanels + 3);
 
     Destroy(a);
     Destroy(b);
@@ -75,7 +74,7 @@ TEST_F(InfoPanelsOnScreen, PanelsOfNodesDestroyedInOneFrameGoTogetherAndTheRestK
     EXPECT_FALSE(panelA);
     EXPECT_FALSE(panelB);
     ASSERT_TRUE(panelC);
-    ASSERT_EQ(Panels().infoPanels.size(), before + 1);
+    ASSERT_EQ(Panels().infoPanels.size(), crewPanels + 1);
     EXPECT_EQ(Panels().infoPanels.back().infoPanel, panelC);
 
     c.SetPosition({-1.0f, 0.0f, 3.0f});
