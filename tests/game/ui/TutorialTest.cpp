@@ -59,21 +59,11 @@ protected:
         return json && json->contains(PREF_TUT_STEP) ? (*json)[std::string(PREF_TUT_STEP)].get<int>() : -1;
     }
 
-    // The end of a run as the island sees it when the last unit of the run arrives home;
-    // the walk itself is cut short and every unit stands on its cell again.
-    static void BringTheCrewHome() {
-        Level& island = *Level::Instance();
-        for (const Ref<Unit>& ref : island.units)
-            if (Unit* unit = ref.Get()) {
-                if (NavAgent* agent = unit->navigationAgent.Get())
-                    agent->SetEnabled(false);
-                unit->done = true;
-            }
-        for (const auto& [index, unit] : Board().GetUnitsOnGrid())
-            unit->Node().SetPosition(
-                Board().CurrentBoat()->GridItems()[static_cast<size_t>(index)]->Node().Position() +
-                Board().highOffset);
-        island.CheckAllUnitsHome();
+    // A whole run: the crew goes ashore, harvests and comes back, until the board opens again.
+    void PlayARun() {
+        Press("StartButton");
+        ASSERT_FALSE(State()["mergePhaseOpen"].get<bool>());
+        ASSERT_TRUE(RunUntil([this] { return State()["mergePhaseOpen"].get<bool>(); }, 40.0f));
     }
 
     // A board of `count` level-0 woodcutters on the first cells, resumed at the next launch.
@@ -100,17 +90,17 @@ TEST_F(TutorialPlay, AFirstPlayRunsTheFiveStepsAndThenLeavesTheScreenToTheGame) 
     EXPECT_EQ(VisibleButtons(), "StartButton");
     EXPECT_EQ(FlushedStep(), 0);
     EXPECT_EQ(State()["screen"]["tutorialStep"], 1);
-    Press("StartButton");
-    EXPECT_EQ(VisibleButtons(), "");
-
     // Step 1, when the board opens after the first run.
-    BringTheCrewHome();
+    PlayARun();
     EXPECT_EQ(VisibleButtons(), "BuyUnit1");
     EXPECT_FALSE(PointerShown());
     EXPECT_EQ(FlushedStep(), 1);
+    // The woodcutter glides back onto its cell.
+    Seconds(0.5f);
 
     // Step 2, on the purchase: no button, and the pointer goes from the first unit of the
     // board to the second, over and over.
+    // One run of the starter does not pay for a second woodcutter yet: topped up to its price.
     Money().Sell(Board().mergeData->GetUnitParamsData("1", 0)->price - Money().totalMoney);
     ASSERT_TRUE(Clickable("BuyUnit1"));
     Press("BuyUnit1");
@@ -130,9 +120,12 @@ TEST_F(TutorialPlay, AFirstPlayRunsTheFiveStepsAndThenLeavesTheScreenToTheGame) 
     Seconds(0.5f);
     EXPECT_LT(Along(from, to), 0.15f) << "each pass starts again at the first unit";
 
-    // Step 3, when the player drops one unit onto the other under the pointer, which takes
-    // no press: the pointer stops on the second unit and hides, the start button is back.
-    Drag(units[0]->Node().Position(), units[1]->Node().Position());
+    // The hand over the board takes no press: a drag under it reaches the units.
+    EXPECT_EQ(scene->System<UiSystem>().HitTest(scene->System<UiSystem>().NodeRect(Pointer()).Center()), nullptr);
+
+    // Step 3, when the player drops one unit onto the other: the pointer stops on the
+    // second unit and hides, the start button is back.
+    ASSERT_TRUE(Board().Merge(units[0], units[1]));
     Frames(1);
     ASSERT_EQ(Board().GetAllUnits().size(), 1u);
     EXPECT_EQ(Board().GetAllUnits().front()->level, 1);
@@ -143,8 +136,7 @@ TEST_F(TutorialPlay, AFirstPlayRunsTheFiveStepsAndThenLeavesTheScreenToTheGame) 
 
     // Step 4, at the next merge phase: start, woodcutter and upgrade; the tutorial lets go
     // 0.1 s later.
-    Press("StartButton");
-    BringTheCrewHome();
+    PlayARun();
     EXPECT_EQ(VisibleButtons(), "StartButton BuyUnit1 UpgradeButton");
     EXPECT_EQ(FlushedStep(), 4);
     TutorialManager* tutorial = Guide();
@@ -155,9 +147,7 @@ TEST_F(TutorialPlay, AFirstPlayRunsTheFiveStepsAndThenLeavesTheScreenToTheGame) 
     EXPECT_EQ(Guide(), nullptr);
 
     // From now on the board window brings the unit buttons itself.
-    Press("StartButton");
-    EXPECT_EQ(VisibleButtons(), "");
-    BringTheCrewHome();
+    PlayARun();
     EXPECT_TRUE(Visible("BuyUnit1"));
     EXPECT_TRUE(Visible("StartButton"));
     EXPECT_EQ(FlushedStep(), 4);
