@@ -21,7 +21,7 @@ namespace {
 
 // Canvas units of the portrait reference: top left, level with the money counter and
 // clear of the status bar.
-constexpr Vec2 BUTTON_SIZE{220.0f, 110.0f};
+constexpr Vec2 BUTTON_SIZE{200.0f, 110.0f};
 constexpr Vec2 BUTTON_POSITION{24.0f, -150.0f};
 constexpr Color BUTTON_COLOR = Color::Hex(0xd64541);
 

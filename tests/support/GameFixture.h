@@ -43,10 +43,23 @@ protected:
     void TearDown() override { scene.reset(); }
 
     // Starts the app: the preferences as the file holds them, a fresh generator and scene.
-    void Launch(uint64_t seed = SEED) { Start(seed, true); }
+    void Launch(uint64_t seed = SEED) {
+        LaunchScene([](Scene& s) { BuildGameScene(s); }, seed);
+    }
     // The game as it is once no tutorial is registered: the same scene without its
     // tutorial component, for every load and reload of this launch.
-    void LaunchWithoutTutorial(uint64_t seed = SEED) { Start(seed, false); }
+    void LaunchWithoutTutorial(uint64_t seed = SEED) {
+        LaunchScene([](Scene& s) { BuildGameScene(s, false); }, seed);
+    }
+    // As Launch, with another builder of the game scene for every load of this launch.
+    void LaunchScene(std::function<void(Scene&)> builder, uint64_t seed = SEED) {
+        scene.reset();
+        Prefs::Open(folder / PREFS_FILE);
+        Random::Seed(seed);
+        scene = std::make_unique<Scene>();
+        scene->RegisterBuilder(std::string(GAME_SCENE), std::move(builder));
+        scene->Load(std::string(GAME_SCENE));
+    }
     // The app is closed (preferences flushed, as the app does at exit) and opened again.
     void Relaunch(uint64_t seed = SEED) {
         Prefs::Save();
@@ -102,17 +115,6 @@ protected:
 
     TempDir folder;
     std::unique_ptr<Scene> scene;
-
-private:
-    void Start(uint64_t seed, bool withTutorial) {
-        scene.reset();
-        Prefs::Open(folder / PREFS_FILE);
-        Random::Seed(seed);
-        scene = std::make_unique<Scene>();
-        scene->RegisterBuilder(std::string(GAME_SCENE),
-                               [withTutorial](Scene& s) { BuildGameScene(s, withTutorial); });
-        scene->Load(std::string(GAME_SCENE));
-    }
 };
 
 } // namespace dh::test

@@ -96,9 +96,9 @@ TEST_F(MergeHint, BothVariantsTurnByTheSignedAngleBetweenTheWorldRightAxisAndThe
         float angle; // degrees about the up axis
     };
     const Case cases[] = {
-        {{1, 0, 0}, 0.0f},     {{0, 0, 1}, -90.0f},   {{-1, 0, 0}, 180.0f},  {{0, 0, -1}, 90.0f},
-        {{1, 0, 1}, -45.0f},   {{-1, 0, -1}, 135.0f}, {{1, 1, 0}, 45.0f},    {{1, -1, 0}, 45.0f},
-        {{0, 1, 0}, 90.0f},    {{1, 1, 1}, -54.7356f},
+        {{1, 0, 0}, 0.0f},   {{0, 0, 1}, -90.0f},    {{-1, 0, 0}, 180.0f}, {{0, 0, -1}, 90.0f},
+        {{1, 0, 1}, -45.0f}, {{-1, 0, -1}, 135.0f},  {{1, 1, 0}, 45.0f},   {{1, -1, 0}, 45.0f},
+        {{0, 1, 0}, 90.0f},  {{1, 1, 1}, -54.7356f},
     };
     const Quat middleTurn = manager->magnetPlus->Node().Rotation();
     for (const Case& c : cases) {
@@ -199,15 +199,20 @@ TEST(OneShotEffects, ResourceHitsGoByKindAndShotsAtTheMuzzleAllWithTheirLifetime
     ParticlesManager& manager = scene.CreateNode("Particles").AddComponent<ParticlesManager>();
     manager.timeToDestroyParticle = 0.5f;
     manager.shot = EndlessEffect("Shot");
-    manager.resurceParticles = {
-        {"wood", EndlessEffect("Chips")}, {"stone", EndlessEffect("Dust")}, {"wood", EndlessEffect("Second")}};
+    manager.resurceParticles = {{"wood", EndlessEffect("Chips")},
+                                {"stone", EndlessEffect("Dust")},
+                                {"wood", EndlessEffect("Second")}};
     struct Case {
         const char* kind;   // resource kind hit; null for a shot
         const char* effect; // the copy expected; null for none
     };
     const Case cases[] = {
-        {"wood", "Chips(Clone)"}, {"stone", "Dust(Clone)"}, {"Wood", nullptr},
-        {"gold", nullptr},        {"", nullptr},            {nullptr, "Shot(Clone)"},
+        {"wood", "Chips(Clone)"},
+        {"stone", "Dust(Clone)"},
+        {"Wood", nullptr},
+        {"gold", nullptr},
+        {"", nullptr},
+        {nullptr, "Shot(Clone)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind ? c.kind : "shot");

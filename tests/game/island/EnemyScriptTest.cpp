@@ -1,9 +1,9 @@
+#include "game/island/EnemyScript.h"
 #include "engine/log/Log.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Scene.h"
 #include "game/board/MergeManager.h"
 #include "game/flow/SaveKeys.h"
-#include "game/island/EnemyScript.h"
 #include "game/island/Level.h"
 #include "game/ui/MainUI.h"
 
@@ -32,8 +32,8 @@ protected:
     static Level& Island() { return *Level::Instance(); }
     // Where the island puts an enemy for a spawn point: on the walkable ground, one unit up.
     Vec3 SpawnPlace(size_t index) const {
-        std::optional<Vec3> ground =
-            scene->System<Navigation>().SamplePosition(Island().spawnPoints[index], Level::SPAWN_SNAP_DISTANCE);
+        std::optional<Vec3> ground = scene->System<Navigation>().SamplePosition(Island().spawnPoints[index],
+                                                                                Level::SPAWN_SNAP_DISTANCE);
         return ground ? *ground + Vec3::Up() * Level::SPAWN_LIFT : Vec3();
     }
 

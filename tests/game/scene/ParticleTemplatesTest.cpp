@@ -48,7 +48,8 @@ TEST_F(ParticleLooks, EveryOneShotEffectPlaysAtOnceAndHasDiedOutBeforeItIsRemove
     };
     // Every kind that sells has a hit effect of its own.
     for (const ResurcePrice& price : MoneyManager::Instance()->resurceData->ResurcePrices())
-        cases.push_back({"hit on " + price.id, [&, id = price.id](Vec3 p) { particles.InitResurceParticle(id, p); }});
+        cases.push_back(
+            {"hit on " + price.id, [&, id = price.id](Vec3 p) { particles.InitResurceParticle(id, p); }});
     ASSERT_GE(cases.size(), 5u);
 
     const float lifetime = particles.timeToDestroyParticle;

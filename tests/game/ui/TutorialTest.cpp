@@ -121,7 +121,8 @@ TEST_F(TutorialPlay, AFirstPlayRunsTheFiveStepsAndThenLeavesTheScreenToTheGame) 
     EXPECT_LT(Along(from, to), 0.15f) << "each pass starts again at the first unit";
 
     // The hand over the board takes no press: a drag under it reaches the units.
-    EXPECT_EQ(scene->System<UiSystem>().HitTest(scene->System<UiSystem>().NodeRect(Pointer()).Center()), nullptr);
+    EXPECT_EQ(scene->System<UiSystem>().HitTest(scene->System<UiSystem>().NodeRect(Pointer()).Center()),
+              nullptr);
 
     // Step 3, when the player drops one unit onto the other: the pointer stops on the
     // second unit and hides, the start button is back.
