@@ -219,6 +219,17 @@ TEST_F(TutorialPlay, InItsLastTenthOfASecondTheBoatButtonsAreStillTheTutorials) 
     EXPECT_TRUE(Visible("NextBoatButton"));
 }
 
+TEST_F(TutorialPlay, ADisabledTutorialLetsGoAtOnce) {
+    Launch();
+    ASSERT_NE(Guide(), nullptr);
+    scene->FindComponent<TutorialManager>()->SetEnabled(false);
+    EXPECT_EQ(Guide(), nullptr);
+    // The board window brings its own unit buttons from the first merge phase.
+    WaitForTheBoat();
+    EXPECT_TRUE(Visible("BuyUnit1"));
+    EXPECT_EQ(FlushedStep(), -1);
+}
+
 TEST_F(TutorialPlay, AStoredStepPastTheLastMeansTheTutorialIsOverAndABadOneStartsItAfresh) {
     struct Case {
         int stored;
