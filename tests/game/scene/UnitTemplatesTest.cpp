@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dh {
 namespace {
@@ -159,21 +161,24 @@ TEST_F(UnitTemplatesTest, UnitsOnTheCellsOfEveryBoatStayClearOfItsUnloadVolume) 
         SCOPED_TRACE("boat " + std::to_string(boat.level));
         SceneNode& deck = scene.Spawn(MakeBoatTemplate(boat).tpl, {}, Quat::Identity());
         ASSERT_NE(deck.FindChild("UnloadVolume"), nullptr);
-        std::vector<Unit*> crew;
+        // Loaded away from the boat first, then stood on the cells.
+        std::vector<std::pair<Unit*, Vec3>> crew;
         for (Vec3 cell : boat.gridItems)
             for (Vec3 lift : {Vec3{0.0f, 1.0f, 0.0f}, Vec3{}}) {
-                Unit& unit = *scene.SpawnAs<Unit>(*woodcutter, cell + lift, Quat::Identity());
+                Unit& unit = *scene.SpawnAs<Unit>(*woodcutter, {0.0f, 0.0f, 50.0f}, Quat::Identity());
                 unit.unitParamsData = catalogue->GetUnitParamsData("1", 5);
-                crew.push_back(&unit);
+                crew.emplace_back(&unit, cell + lift);
             }
         FixedStepRunner(scene).RunFrames(1);
-        for (Unit* unit : crew)
+        for (auto& [unit, at] : crew) {
             unit->backpack->AddResurceItem({"wood", 1});
+            unit->Node().SetPosition(at);
+        }
         FixedStepRunner(scene).RunFrames(2);
-        for (Unit* unit : crew)
-            EXPECT_EQ(unit->backpack->GetCountitems(), 1) << unit->Node().Position().z;
+        for (auto& [unit, at] : crew)
+            EXPECT_EQ(unit->backpack->GetCountitems(), 1) << at.x << ", " << at.y << ", " << at.z;
         Destroy(deck);
-        for (Unit* unit : crew)
+        for (auto& [unit, at] : crew)
             Destroy(unit->Node());
         FixedStepRunner(scene).RunFrames(1);
     }
