@@ -66,6 +66,7 @@ std::optional<EnemyDefinition> ReadEnemy(const Json& object, std::string& fault)
     EnemyDefinition enemy;
     JsonFieldReader reader(object);
     reader.RequiredString("name", enemy.name)
+        .String("id", enemy.id)
         .Int("damage", enemy.damage, 0)
         .Float("chopSeconds", enemy.chopSeconds, MIN_SECONDS)
         .Float("bulletSpeed", enemy.bulletSpeed, MIN_SPEED);
@@ -84,6 +85,8 @@ std::optional<EnemyDefinition> ReadEnemy(const Json& object, std::string& fault)
     if (!read)
         return std::nullopt;
     enemy.unitParamsData = *read;
+    if (enemy.id.empty())
+        enemy.id = enemy.name;
     return enemy;
 }
 

@@ -27,6 +27,7 @@ struct UnitKindDefinition {
 // One enemy template: side 3, with parameters of its own.
 struct EnemyDefinition {
     std::string name;              // template name
+    std::string id;                // the enemy's kind id; its name when not given
     int damage = 1;                // health each blow takes, >= 0
     bool rangeWarior = false;      // fights at range with a rifle
     float chopSeconds = 1.0f;      // one blow of the attack animation, seconds, > 0
@@ -34,8 +35,8 @@ struct EnemyDefinition {
     UnitParamsData unitParamsData; // speed and health; the rest plays no part
 };
 
-// The data asset of unit looks and fighting values (assets/units.json). Read-only once
-// loaded: the enemy templates point at their parameters here.
+// The data asset of how units look and fight (assets/units.json): the player's unit kinds
+// and the enemies. Read-only once loaded.
 struct UnitKinds {
     std::vector<UnitKindDefinition> kinds;
     std::vector<EnemyDefinition> enemies;

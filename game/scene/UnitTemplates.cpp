@@ -102,8 +102,15 @@ struct UnitBuild {
     bool rangeWarior = false;
     int slots = 0; // backpack slots; no visible backpack when 0
     float bulletSpeed = 10.0f;
-    const UnitParamsData* unitParamsData = nullptr; // authored on enemies; the board sets it on the player's
+    std::shared_ptr<const UnitParamsData> unitParamsData; // authored on enemies; the board sets the player's
     std::shared_ptr<const AnimatorController> controller;
+};
+
+// Keeps an enemy's parameters alive for as long as its node, whatever outlives what when
+// the scene goes away.
+class ParamsHolder : public Component {
+public:
+    std::shared_ptr<const UnitParamsData> params;
 };
 
 SceneNode& Limb(SceneNode& parent, const char* name, Vec3 at) {
@@ -173,7 +180,10 @@ void BuildUnit(SceneNode& root, const UnitBuild& build) {
 
     Unit& unit = root.AddComponent<Unit>();
     unit.id = build.id;
-    unit.unitParamsData = build.unitParamsData;
+    if (build.unitParamsData) {
+        unit.unitParamsData = build.unitParamsData.get();
+        root.AddComponent<ParamsHolder>().params = build.unitParamsData;
+    }
     unit.navigationAgent = agent;
     unit.SetSideID(build.side);
     unit.SetDamage(build.damage);
@@ -234,18 +244,22 @@ void AddUnitTemplates(MergeData& mergeData, const UnitKinds& kinds) {
     }
 }
 
+Template EnemyUnitTemplate(const EnemyDefinition& enemy) {
+    UnitBuild build;
+    build.id = enemy.id;
+    build.side = ConstParams::ENEMY_SIDE;
+    build.damage = enemy.damage;
+    build.rangeWarior = enemy.rangeWarior;
+    build.bulletSpeed = enemy.bulletSpeed;
+    build.unitParamsData = std::make_shared<const UnitParamsData>(enemy.unitParamsData);
+    build.controller = UnitController(enemy.chopSeconds, BlowPose(enemy.rangeWarior));
+    return TemplateOf(enemy.name, std::move(build));
+}
+
 std::vector<Template> EnemyTemplates(const std::vector<EnemyDefinition>& enemies) {
     std::vector<Template> templates;
-    for (const EnemyDefinition& enemy : enemies) {
-        UnitBuild build;
-        build.side = ConstParams::ENEMY_SIDE;
-        build.damage = enemy.damage;
-        build.rangeWarior = enemy.rangeWarior;
-        build.bulletSpeed = enemy.bulletSpeed;
-        build.unitParamsData = &enemy.unitParamsData;
-        build.controller = UnitController(enemy.chopSeconds, BlowPose(enemy.rangeWarior));
-        templates.push_back(TemplateOf(enemy.name, build));
-    }
+    for (const EnemyDefinition& enemy : enemies)
+        templates.push_back(EnemyUnitTemplate(enemy));
     return templates;
 }
 

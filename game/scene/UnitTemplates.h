@@ -15,7 +15,10 @@ namespace dh {
 // poses turn. Workers hold a tool and carry backpack slots for a full load; the gun
 // soldier holds a rifle that aims and shoots. `kinds` says how each kind is built.
 void AddUnitTemplates(MergeData& mergeData, const UnitKinds& kinds);
-// One template per enemy, pointing at its parameters in `enemies`, which must outlive them.
+// An enemy (side 3) built as the player's soldiers are, with parameters, damage and pace of
+// its own; every copy keeps its own parameters alive for as long as it exists.
+Template EnemyUnitTemplate(const EnemyDefinition& enemy);
+// One template per enemy of the list, in its order.
 std::vector<Template> EnemyTemplates(const std::vector<EnemyDefinition>& enemies);
 
 } // namespace dh

@@ -1,9 +1,13 @@
 #include "game/ui/InfoPanels.h"
 #include "engine/ui/UiSystem.h"
+#include "game/units/Unit.h"
 
 #include "ScreenFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace dh {
 namespace {
@@ -55,15 +59,14 @@ TEST_F(InfoPanelsOnScreen, AMovingPanelFollowsItsNodeAndTheCameraAFixedOneStaysW
 }
 
 TEST_F(InfoPanelsOnScreen, PanelsOfNodesDestroyedInOneFrameGoTogetherAndTheRestKeepFollowing) {
-    // The starter woodcutter's load label is there already.
-    const size_t before = Panels().infoPanels.size();
+    const size_t crewPanels = Panels().infoPanels.size();
     SceneNode& a = Target({0.0f, 0.0f, 2.0f});
     SceneNode& b = Target({1.0f, 0.0f, 2.0f});
     SceneNode& c = Target({2.0f, 0.0f, 2.0f});
     Ref<InfoPanel> panelA(Panels().InitInfoPanel(a, {}, false));
     Ref<InfoPanel> panelB(Panels().UnitInfoPanel(b, {}, true));
     Ref<InfoPanel> panelC(Panels().InitInfoPanel(c, {}, false));
-    ASSERT_EQ(Panels().infoPanels.size(), before + 3);
+    ASSERT_EQ(Panels().infoPanels.size(), crewPanels + 3);
 
     Destroy(a);
     Destroy(b);
@@ -71,7 +74,7 @@ TEST_F(InfoPanelsOnScreen, PanelsOfNodesDestroyedInOneFrameGoTogetherAndTheRestK
     EXPECT_FALSE(panelA);
     EXPECT_FALSE(panelB);
     ASSERT_TRUE(panelC);
-    ASSERT_EQ(Panels().infoPanels.size(), before + 1);
+    ASSERT_EQ(Panels().infoPanels.size(), crewPanels + 1);
     EXPECT_EQ(Panels().infoPanels.back().infoPanel, panelC);
 
     c.SetPosition({-1.0f, 0.0f, 3.0f});
@@ -96,6 +99,39 @@ TEST_F(InfoPanelsOnScreen, APanelShowsItsValueAndNeverTakesAPressMeantForTheBoar
     // Both drawn where they were placed.
     EXPECT_TRUE(
         ui.NodeRect(label->Node()).Contains(ScreenPointOf(unit.Position() + Vec3{0.0f, 1.75f, 0.0f})));
+}
+
+TEST_F(InfoPanelsOnScreen, AWorkerOnTheBoardCarriesItsLoadLabelOverItsHeadUntilItIsMergedAway) {
+    WaitForTheBoat();
+    Money().Sell(100);
+    Press("BuyUnit1");
+    std::vector<Unit*> crew = Board().GetAllUnits();
+    ASSERT_EQ(crew.size(), 2u);
+    Frames(2);
+    auto panelOf = [](const Unit& unit) -> InfoPanel* {
+        for (const InfoPanelPair& pair : Panels().infoPanels)
+            if (pair.target == &unit.Node())
+                return pair.infoPanel.Get();
+        return nullptr;
+    };
+    InfoPanel* first = panelOf(*crew[0]);
+    ASSERT_NE(first, nullptr);
+    ExpectNear(Placed(*first), ScreenPointOf(crew[0]->Node().Position() + first->offset));
+    EXPECT_GT(first->offset.y, 1.0f);
+    ASSERT_NE(dynamic_cast<UnitPanel*>(first), nullptr);
+    EXPECT_EQ(static_cast<UnitPanel*>(first)->text->GetText(),
+              "0/" + std::to_string(crew[0]->unitParamsData->sizeBackpack));
+
+    Ref<InfoPanel> a(first);
+    Ref<InfoPanel> b(panelOf(*crew[1]));
+    ASSERT_TRUE(Board().Merge(crew[1], crew[0]));
+    Frames(2);
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    std::vector<Unit*> merged = Board().GetAllUnits();
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_NE(panelOf(*merged[0]), nullptr);
+    EXPECT_EQ(Panels().infoPanels.size(), 1u);
 }
 
 } // namespace
