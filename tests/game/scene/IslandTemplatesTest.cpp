@@ -152,8 +152,7 @@ TEST(ResourceTemplatesParse, DamagedEntriesAreLeftOutWithALogLine) {
         for (const Template& tpl : parsed.resources)
             names.push_back(tpl.name);
         EXPECT_EQ(names, c.kept);
-        if (!c.logged.empty())
-            EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_TRUE(c.logged.empty() || log.Contains(c.logged)) << c.logged;
     }
 }
 
@@ -238,8 +237,7 @@ TEST(IslandTemplatesParse, DamagedIslandsAreLeftOutWithALogLine) {
             random.push_back(tpl.name);
         EXPECT_EQ(handMade, c.handMade);
         EXPECT_EQ(random, c.random);
-        if (!c.logged.empty())
-            EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_TRUE(c.logged.empty() || log.Contains(c.logged)) << c.logged;
     }
 }
 
