@@ -101,6 +101,34 @@ TEST_F(IslandRun, TheStarterWoodcutterClearsTheFirstIslandRunByRunAndTheNextLeve
     EXPECT_EQ(Phase(), Level::Phase::Merge);
 }
 
+TEST_F(IslandRun, TheStateDumpShowsTheIslandItsResourcesTheRunAndThePhase) {
+    Launch();
+    WaitForTheBoard();
+    Json state = DumpState();
+    EXPECT_EQ(state["phase"], "merge");
+    EXPECT_EQ(state["island"]["handMade"], 0);
+    ASSERT_EQ(state["island"]["resources"].size(), 3u);
+    EXPECT_EQ(state["island"]["resources"][0],
+              Json::parse(R"({"name":"TreePine","kind":"wood","remaining":5,"dead":false,"workersSent":0})"));
+    EXPECT_TRUE(state["island"]["units"].empty());
+
+    PressStart();
+    Frames(2);
+    state = DumpState();
+    EXPECT_EQ(state["phase"], "run");
+    ASSERT_EQ(state["island"]["units"].size(), 1u);
+    const Json& woodcutter = state["island"]["units"][0];
+    EXPECT_EQ(woodcutter["kind"], "1");
+    EXPECT_EQ(woodcutter["level"], 0);
+    EXPECT_EQ(woodcutter["side"], 1);
+    EXPECT_EQ(woodcutter["state"], "GoToTargetState");
+    EXPECT_EQ(woodcutter["done"], false);
+    EXPECT_GT(woodcutter["health"].get<float>(), 0.0f);
+    EXPECT_EQ(woodcutter["position"].size(), 3u);
+    EXPECT_EQ(state["island"]["resources"][0]["workersSent"], 1);
+    EXPECT_TRUE(state["island"]["enemies"].empty());
+}
+
 struct Outcome {
     std::string name;
     int money;             // the balance when the run starts
