@@ -40,7 +40,12 @@ CurveMove& CurveMove::SetTarget(SceneNode* target_) {
 }
 
 float CurveMove::RawProgress() const {
-    return static_cast<float>((Time::Now() - startTime - delay) / timeAnim);
+    double elapsed = Time::Now() - startTime - delay;
+    // A flight without duration is over as soon as it starts, rather than a 0 / 0 that
+    // would put the node at no position at all.
+    if (!(timeAnim > 0.0f))
+        return elapsed < 0.0 ? -1.0f : 2.0f;
+    return static_cast<float>(elapsed / timeAnim);
 }
 
 Vec3 CurveMove::StartOrCurrent() const {

@@ -69,7 +69,7 @@ public:
 private:
     Vec3 targetPos;                 // Bezier mode's destination when there is no target node
     std::optional<Vec3> startPoint; // filled on the first active frame when not given
-    float timeAnim = 1.0f;          // seconds, > 0
+    float timeAnim = 1.0f;          // seconds, > 0; 0 or less completes at once
     double startTime = 0.0;         // game time at construction, seconds
     float delay = 0.0f;             // seconds before the flight begins, >= 0
 

@@ -137,6 +137,16 @@ TEST_F(CurveFlight, AFirstActiveFramePastTheEndCompletesBeforeItStarts) {
     EXPECT_TRUE(tween->CurveMoves().empty());
 }
 
+TEST_F(CurveFlight, AFlightWithoutDurationLandsAtOnce) {
+    auto flight = Flight(0.0f);
+    flight->SetDelay(STEP);
+    Note(*flight, "f");
+    tween->AddCurveMove(flight);
+    Frames(1); // the first active frame, with elapsed time 0
+    ExpectNear(mover->Position(), END);
+    EXPECT_EQ(journal, (std::vector<std::string>{"f:complete", "f:play"}));
+}
+
 TEST_F(CurveFlight, FollowsAMovingDestination) {
     tween->AddCurveMove(Flight(1.0f));
     for (int frame = 1; frame <= 8; ++frame) {

@@ -1,0 +1,141 @@
+// The boat under the board: loading the boat of the stored level, opening its cells one
+// by one, and replacing it by the next boat while the units keep their grid indexes.
+#include "game/board/MergeManager.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Prefs.h"
+#include "engine/tween/Tweens.h"
+#include "game/board/MoneyManager.h"
+#include "game/flow/SaveKeys.h"
+#include "game/island/Level.h"
+#include "game/island/LevelRandom.h"
+#include "game/ui/MainUI.h"
+
+#include <algorithm>
+
+namespace dh {
+
+namespace {
+
+constexpr std::string_view TAG = "board";
+
+} // namespace
+
+const BoatTemplate* MergeManager::FindBoatTemplate(int levelBoat) const {
+    auto it = std::find_if(boatsPrefabs.begin(), boatsPrefabs.end(),
+                           [&](const BoatTemplate& boat) { return boat.level == levelBoat; });
+    return it == boatsPrefabs.end() ? nullptr : &*it;
+}
+
+void MergeManager::LoadBoat(int levelBoat) {
+    const BoatTemplate* boat = FindBoatTemplate(levelBoat);
+    // Only a damaged "boat" key names a level beyond the boats: the nearest boat that
+    // exists is loaded instead, so that the board still has a deck. The key is left alone.
+    if (!boat && !boatsPrefabs.empty()) {
+        int nearest = std::clamp(levelBoat, 0, static_cast<int>(boatsPrefabs.size()) - 1);
+        LogTagged(TAG, "no boat of level " + std::to_string(levelBoat) + "; loading level " +
+                           std::to_string(nearest));
+        boat = FindBoatTemplate(nearest);
+    }
+    if (!boat) {
+        LogTagged(TAG, "no boat of level " + std::to_string(levelBoat) + "; the board has no boat");
+        return;
+    }
+    SceneNode* anchor = boatPoint.Get();
+    SceneNode& node = anchor ? GetScene().Spawn(boat->tpl, anchor->Position(), anchor->Rotation(), anchor)
+                             : GetScene().Spawn(boat->tpl, nullptr);
+    currentBoat = node.GetComponent<Boat>();
+    if (!currentBoat) {
+        LogTagged(TAG, "boat template " + boat->tpl.name + " has no Boat");
+        return;
+    }
+    currentBoat->Init();
+}
+
+bool MergeManager::HaveNextBoat() const {
+    return Prefs::GetInt(PREF_BOAT) < static_cast<int>(boatsPrefabs.size()) - 1;
+}
+
+int MergeManager::GetPriceBoat() const {
+    if (!HaveNextBoat())
+        return 0;
+    const BoatTemplate* next = FindBoatTemplate(Prefs::GetInt(PREF_BOAT) + 1);
+    return next ? next->price : 0;
+}
+
+bool MergeManager::CanBuyBoat() const {
+    MoneyManager* money = MoneyManager::Instance();
+    return HaveNextBoat() && money && money->CanBuy(GetPriceBoat());
+}
+
+void MergeManager::BuyNewBoat() {
+    if (!HaveNextBoat())
+        return;
+    int levelBoat = Prefs::GetInt(PREF_BOAT) + 1;
+    Prefs::SetInt(PREF_BOAT, levelBoat);
+    Prefs::Save();
+    BuyBoat(levelBoat);
+    if (MainUI* ui = MainUI::Instance()) {
+        ui->ShowBuyButtons(true);
+        if (ui->buyButtonsPanel)
+            ui->buyButtonsPanel->CheckButtons();
+    }
+    if (auto* island = dynamic_cast<LevelRandom*>(Level::Instance()))
+        island->SetPircePosition();
+}
+
+void MergeManager::BuyBoat(int levelBoat) {
+    const BoatTemplate* boat = FindBoatTemplate(levelBoat);
+    if (!boat)
+        return;
+    if (MoneyManager* money = MoneyManager::Instance())
+        money->Buy(boat->price);
+    std::map<int, Unit*> units = GetUnitsOnGrid();
+    if (currentBoat)
+        Destroy(currentBoat->Node());
+    currentBoat.Reset();
+    LoadBoat(levelBoat);
+    if (!currentBoat)
+        return;
+    const std::vector<Ref<GridItem>>& cells = currentBoat->GridItems();
+    std::vector<std::pair<int, Unit*>> homeless;
+    for (const auto& [gridIndex, unit] : units) {
+        if (gridIndex < static_cast<int>(cells.size()) && cells[static_cast<size_t>(gridIndex)]) {
+            GridItem& cell = *cells[static_cast<size_t>(gridIndex)];
+            cell.unit = unit;
+            MoveOnto(*unit, cell);
+        } else {
+            homeless.emplace_back(gridIndex, unit);
+        }
+    }
+    // Our boats only grow; a smaller one would leave these units without their cell, so
+    // each takes the nearest free one, after every unit that keeps its index has its own.
+    for (const auto& [gridIndex, unit] : homeless) {
+        LogTagged(TAG, "the new boat has no cell " + std::to_string(gridIndex) +
+                           "; its unit moves to the nearest free cell");
+        SetToNearestFreeGrid(*unit);
+    }
+}
+
+bool MergeManager::CanUpgradeBoat() const {
+    return currentBoat && currentBoat->CanUpgrade();
+}
+
+int MergeManager::GetPriceBoatUpgrade() const {
+    return currentBoat ? currentBoat->PriceUpgrade() : 0;
+}
+
+void MergeManager::UpgradeBoat() {
+    // The button may still show for a moment after the last cell opened (the tutorial
+    // shows it without asking); opening a cell that does not exist would charge for nothing.
+    if (!CanUpgradeBoat()) {
+        LogTagged(TAG, "the boat has no closed cell left; nothing bought");
+        return;
+    }
+    currentBoat->Upgrade();
+    if (MoneyManager* money = MoneyManager::Instance())
+        money->Buy(currentBoat->PriceUpgrade());
+}
+
+} // namespace dh

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/fx/ParticleSystem.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneNode.h"
+#include "engine/scene/Template.h"
+#include "game/core/SingletonMono.h"
+
+#include <optional>
+
+namespace dh {
+
+// The board's particle effects: one-shot effects spawned from templates and removed
+// after a fixed lifetime, and the merge hint, persistent systems placed between the
+// dragged unit and the unit under it on every drag update. Any template or system that
+// is not authored is simply not shown.
+class ParticlesManager : public SingletonMono<ParticlesManager> {
+public:
+    float timeToDestroyParticle = 5.0f; // lifetime of every one-shot effect, seconds, >= 0
+    Template mergeParticle;             // merge effect
+    Template instUnitParticle;          // effect of a unit placed on the board
+    Ref<ParticleSystem> magnetPlus;     // middle system of the can-merge hint
+    Ref<ParticleSystem> magnetPlusA;    // end system at the dragged unit
+    Ref<ParticleSystem> magnetPlusB;    // end system at the other unit
+    Ref<SceneNode> magnetPlusATR;       // node placed at the dragged unit's end
+    Ref<SceneNode> magnetPlusBTR;       // node placed at the other unit's end
+    Ref<ParticleSystem> magnetMinus;    // the cannot-merge hint
+    Ref<SceneNode> magnetMinusTR;       // node placed for the cannot-merge hint
+
+    // A unit placed on the board at `pos`, keeping the template's own rotation.
+    void InitInstUnitParticle(Vec3 pos);
+    // Two units merged at `pos`.
+    void InitMergeParticle(Vec3 pos);
+    // Spawns the effect (identity rotation when `rot` is absent) and removes it after
+    // timeToDestroyParticle seconds.
+    void SetParticle(const Template& tpl, Vec3 pos, std::optional<Quat> rot, SceneNode* parent);
+
+    // posA: the dragged unit, posB: the unit under it. Each end is lifted 2 units toward
+    // the camera so that the hint draws in front of the units.
+    void ShowMagnetPlus(Vec3 posA, Vec3 posB);
+    void ShowMagnetMinus(Vec3 posA, Vec3 posB);
+    void StopShowingMagnets();
+
+private:
+    void Expire(SceneNode& effect);
+};
+
+} // namespace dh
