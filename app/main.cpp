@@ -1,6 +1,9 @@
 #include "app/Options.h"
+#include "app/Runs.h"
 #include "engine/log/Log.h"
+#include "engine/platform/headless/Screenshot.h"
 #include "engine/random/Random.h"
+#include "engine/render/SceneDraw.h"
 #include "engine/scene/FixedStepRunner.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/DataFolder.h"
@@ -13,13 +16,32 @@
 #include <fstream>
 #include <string>
 
+namespace dh {
+
 namespace {
 
 constexpr const char* PREFS_FILE = "prefs.json";
 
+// The headless run of `options.frames` frames, then `afterFrames` on the scene as it stands.
+template <class AfterFrames> int RunFixedStep(const Options& options, AfterFrames afterFrames) {
+    OpenSaves(options);
+    Scene scene;
+    // The layout and the camera follow the picture from the first frame on.
+    SetSceneScreenSize(scene, {static_cast<float>(options.width), static_cast<float>(options.height)});
+    StartGame(scene);
+    FixedStepRunner(scene).RunFrames(options.frames);
+    bool ok = afterFrames(scene);
+    Prefs::Save();
+    if (options.dumpState && !WriteStateDump(*options.dumpState))
+        return 1;
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
 bool WriteStateDump(const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << dh::DumpJson(dh::DumpState()) << '\n';
+    out << DumpJson(DumpState()) << '\n';
     out.close();
     if (!out) {
         std::fprintf(stderr, "deckhands: could not write the state to %s\n", file.string().c_str());
@@ -28,20 +50,31 @@ bool WriteStateDump(const std::filesystem::path& file) {
     return true;
 }
 
-int RunHeadless(const dh::Options& options) {
-    dh::DataFolder::SetRoot(dh::ResolveDataFolder(options.dataDir));
-    dh::Prefs::Open(dh::DataFolder::Root() / PREFS_FILE);
-    dh::Scene scene;
-    dh::RegisterGameScene(scene);
-    scene.Load(std::string(dh::GAME_SCENE));
-    dh::FixedStepRunner(scene).RunFrames(options.frames);
-    dh::Prefs::Save();
-    if (options.dumpState && !WriteStateDump(*options.dumpState))
-        return 1;
-    return 0;
+void OpenSaves(const Options& options) {
+    DataFolder::SetRoot(ResolveDataFolder(options.dataDir));
+    Prefs::Open(DataFolder::Root() / PREFS_FILE);
 }
 
-} // namespace
+void StartGame(Scene& scene) {
+    RegisterGameScene(scene);
+    scene.Load(std::string(GAME_SCENE));
+}
+
+int RunHeadless(const Options& options) {
+    return RunFixedStep(options, [](Scene&) { return true; });
+}
+
+int RunScreenshot(const Options& options) {
+    return RunFixedStep(options, [&](Scene& scene) {
+        if (SaveSceneScreenshot(scene, options.width, options.height, *options.screenshot))
+            return true;
+        std::fprintf(stderr, "deckhands: no screenshot written to %s\n",
+                     options.screenshot->string().c_str());
+        return false;
+    });
+}
+
+} // namespace dh
 
 int main(int argc, char** argv) {
     dh::ParsedOptions parsed = dh::ParseOptions({argv + 1, argv + argc});
@@ -59,5 +92,9 @@ int main(int argc, char** argv) {
         dh::Random::Seed(*options.seed);
     else
         dh::Random::SeedFromClock();
-    return RunHeadless(options);
+    if (options.screenshot)
+        return dh::RunScreenshot(options);
+    if (options.headless)
+        return dh::RunHeadless(options);
+    return dh::RunDesktop(options);
 }

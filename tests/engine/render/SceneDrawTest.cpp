@@ -100,6 +100,8 @@ struct TinyScene {
 
         FixedStepRunner(scene).RunFrames(2);
     }
+    // The camera's screen size is shared by every scene: leave it as the next test expects.
+    ~TinyScene() { Camera::SetScreenSize(UiSystem::DEFAULT_SCREEN_SIZE); }
 };
 
 TEST(SceneDraw, GathersTheCameraMeshesParticlesAndWidgetsOfTheScene) {
