@@ -20,7 +20,9 @@ constexpr float NEARBY = 2.0f;
 
 } // namespace
 
-Navigation& NavAgent::Nav() const { return GetScene().System<Navigation>(); }
+Navigation& NavAgent::Nav() const {
+    return GetScene().System<Navigation>();
+}
 
 void NavAgent::OnEnable() {
     Nav().Register(*this);
@@ -69,7 +71,8 @@ bool NavAgent::SetDestination(Vec3 target) {
         return false;
     }
     if (!EnsurePlaced()) {
-        LogTagged("nav", "\"" + Node().Name() + "\": destination set with no navigation mesh to stand on; ignored");
+        LogTagged("nav",
+                  "\"" + Node().Name() + "\": destination set with no navigation mesh to stand on; ignored");
         return false;
     }
     destination = target;
@@ -158,8 +161,9 @@ void NavAgent::Walk(float dt) {
     float accel = std::max(acceleration, 0.0f);
     // The fastest speed from which braking frame by frame (losing accel * dt each) still comes
     // to rest at the end: v dt / 2 + v^2 / (2 accel) = left.
-    float braking = accel > 0.0f ? accel * (std::sqrt(dt * dt * 0.25f + 2.0f * std::max(left, 0.0f) / accel) - dt * 0.5f)
-                                 : 0.0f;
+    float braking =
+        accel > 0.0f ? accel * (std::sqrt(dt * dt * 0.25f + 2.0f * std::max(left, 0.0f) / accel) - dt * 0.5f)
+                     : 0.0f;
     currentSpeed = MoveTowards(currentSpeed, std::min(speed, braking), accel * dt);
     float step = std::min(currentSpeed * dt, left);
     Vec3 before = location.point;

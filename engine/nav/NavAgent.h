@@ -21,7 +21,7 @@ class Navigation;
 // Paths are planned at once, so a new destination is walked, and RemainingDistance is right, from
 // the call on; PathPending() is always false.
 class NavAgent : public Component {
-public:
+  public:
     float speed = 3.5f;            // world units per second, >= 0: top walking speed
     float acceleration = 8.0f;     // world units per second squared, > 0: speeding up and braking
     float angularSpeed = 360.0f;   // degrees per second, >= 0: fastest turn toward the walking direction
@@ -60,7 +60,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class Navigation;
     Navigation& Nav() const;
     bool EnsurePlaced();

@@ -12,9 +12,13 @@ constexpr float INSIDE_EPSILON = 1e-5f;
 // Most polygons one walk step looks at; a step never spans more than a few.
 constexpr size_t MAX_WALK_POLYGONS = 32;
 
-float Cross2(Vec3 o, Vec3 a, Vec3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); }
+float Cross2(Vec3 o, Vec3 a, Vec3 b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+}
 
-float PlanDistanceSq(Vec3 a, Vec3 b) { return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z); }
+float PlanDistanceSq(Vec3 a, Vec3 b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z);
+}
 
 // Nearest point to p on segment ab in plan view, with the height taken along the segment.
 Vec3 ClosestOnSegmentPlan(Vec3 p, Vec3 a, Vec3 b) {
@@ -24,7 +28,9 @@ Vec3 ClosestOnSegmentPlan(Vec3 p, Vec3 a, Vec3 b) {
     return Vec3::LerpUnclamped(a, b, t);
 }
 
-float SegmentDistanceSqPlan(Vec3 p, Vec3 a, Vec3 b) { return PlanDistanceSq(p, ClosestOnSegmentPlan(p, a, b)); }
+float SegmentDistanceSqPlan(Vec3 p, Vec3 a, Vec3 b) {
+    return PlanDistanceSq(p, ClosestOnSegmentPlan(p, a, b));
+}
 
 // Nearest point of triangle abc to p in 3D (Voronoi regions of the corners, edges and face).
 Vec3 ClosestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
@@ -186,7 +192,8 @@ std::optional<NavLocation> NavMesh::Nearest(Vec3 point, float maxDistance, int r
             for (int gz = std::max(z0, 0); gz <= std::min(z1, gridHeight - 1); ++gz)
                 for (int gx = std::max(x0, 0); gx <= std::min(x1, gridWidth - 1); ++gx) {
                     int cell = gz * gridWidth + gx;
-                    for (int k = cellStart[static_cast<size_t>(cell)]; k < cellStart[static_cast<size_t>(cell) + 1]; ++k) {
+                    for (int k = cellStart[static_cast<size_t>(cell)];
+                         k < cellStart[static_cast<size_t>(cell) + 1]; ++k) {
                         int i = cellPolygons[static_cast<size_t>(k)];
                         if (visitStamp[static_cast<size_t>(i)] == stampNow)
                             continue;

@@ -12,14 +12,17 @@ namespace dh {
 
 namespace {
 
-float Cross2(Vec3 o, Vec3 a, Vec3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); }
+float Cross2(Vec3 o, Vec3 a, Vec3 b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+}
 
-float PlanLength(Vec3 a, Vec3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z)); }
+float PlanLength(Vec3 a, Vec3 b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
+}
 
 bool Finite(const std::vector<Vec3>& ring) {
-    return std::all_of(ring.begin(), ring.end(), [](Vec3 p) {
-        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-    });
+    return std::all_of(ring.begin(), ring.end(),
+                       [](Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); });
 }
 
 // A stretch of one polygon's edge, from `a` to `b` in the edge's own direction, through which one
@@ -130,7 +133,8 @@ struct NavMeshAssembler {
         for (size_t i = 0; i < n; ++i)
             order[i] = static_cast<int>(i);
         std::sort(order.begin(), order.end(), [&](int a, int b) {
-            return mesh.polygons[static_cast<size_t>(a)].boundsMin.x < mesh.polygons[static_cast<size_t>(b)].boundsMin.x;
+            return mesh.polygons[static_cast<size_t>(a)].boundsMin.x <
+                   mesh.polygons[static_cast<size_t>(b)].boundsMin.x;
         });
         float tol = settings.edgeTolerance;
         std::vector<Portal> portals;
@@ -182,7 +186,8 @@ struct NavMeshAssembler {
                 const auto& p = mesh.polygons[static_cast<size_t>(stack.back())];
                 stack.pop_back();
                 for (int l = p.firstLink; l < p.firstLink + p.linkCount; ++l) {
-                    auto& q = mesh.polygons[static_cast<size_t>(mesh.links[static_cast<size_t>(l)].neighbour)];
+                    auto& q =
+                        mesh.polygons[static_cast<size_t>(mesh.links[static_cast<size_t>(l)].neighbour)];
                     if (q.region < 0) {
                         q.region = next;
                         stack.push_back(mesh.links[static_cast<size_t>(l)].neighbour);
@@ -202,8 +207,10 @@ struct NavMeshAssembler {
             p.boundsMin = p.boundsMax = piece[0];
             for (Vec3 c : piece) {
                 mesh.corners.push_back(c);
-                p.boundsMin = {std::min(p.boundsMin.x, c.x), std::min(p.boundsMin.y, c.y), std::min(p.boundsMin.z, c.z)};
-                p.boundsMax = {std::max(p.boundsMax.x, c.x), std::max(p.boundsMax.y, c.y), std::max(p.boundsMax.z, c.z)};
+                p.boundsMin = {std::min(p.boundsMin.x, c.x), std::min(p.boundsMin.y, c.y),
+                               std::min(p.boundsMin.z, c.z)};
+                p.boundsMax = {std::max(p.boundsMax.x, c.x), std::max(p.boundsMax.y, c.y),
+                               std::max(p.boundsMax.z, c.z)};
             }
             mesh.polygons.push_back(p);
         }

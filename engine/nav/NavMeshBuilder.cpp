@@ -5,6 +5,8 @@
 
 namespace dh {
 
-void NavMeshBuilder::Bake() { GetScene().System<Navigation>().Bake(Node(), settings); }
+void NavMeshBuilder::Bake() {
+    GetScene().System<Navigation>().Bake(Node(), settings);
+}
 
 } // namespace dh

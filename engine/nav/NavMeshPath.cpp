@@ -8,9 +8,13 @@ namespace dh {
 
 namespace {
 
-float Cross2(Vec3 o, Vec3 a, Vec3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); }
+float Cross2(Vec3 o, Vec3 a, Vec3 b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+}
 
-bool SamePlan(Vec3 a, Vec3 b) { return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z) < 1e-12f; }
+bool SamePlan(Vec3 a, Vec3 b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z) < 1e-12f;
+}
 
 } // namespace
 

@@ -20,7 +20,9 @@ void Navigation::SetMesh(NavMesh newMesh) {
     ++meshVersion;
 }
 
-void Navigation::Bake(const SceneNode& root, const NavBakeSettings& settings) { SetMesh(NavMesh::Bake(root, settings)); }
+void Navigation::Bake(const SceneNode& root, const NavBakeSettings& settings) {
+    SetMesh(NavMesh::Bake(root, settings));
+}
 
 void Navigation::OnUnload() {
     SetMesh(NavMesh{});
@@ -32,7 +34,9 @@ void Navigation::Register(NavAgent& agent) {
         agents.push_back(&agent);
 }
 
-void Navigation::Unregister(NavAgent& agent) { std::erase(agents, &agent); }
+void Navigation::Unregister(NavAgent& agent) {
+    std::erase(agents, &agent);
+}
 
 void Navigation::Step(float dt) {
     for (NavAgent* a : agents)

@@ -16,9 +16,13 @@ constexpr float WELD_DISTANCE = 1e-5f;
 // Largest distance of a corner from the plane of a merged piece.
 constexpr float PLANE_TOLERANCE = 1e-3f;
 
-float Cross2(Vec3 o, Vec3 a, Vec3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); }
+float Cross2(Vec3 o, Vec3 a, Vec3 b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+}
 
-bool SamePlan(Vec3 a, Vec3 b) { return std::fabs(a.x - b.x) <= WELD_DISTANCE && std::fabs(a.z - b.z) <= WELD_DISTANCE; }
+bool SamePlan(Vec3 a, Vec3 b) {
+    return std::fabs(a.x - b.x) <= WELD_DISTANCE && std::fabs(a.z - b.z) <= WELD_DISTANCE;
+}
 
 NavRing WithoutRepeats(const NavRing& in) {
     NavRing out;
@@ -329,7 +333,8 @@ ConvexSplit SplitIntoConvex(const NavRing& outline, const std::vector<NavRing>& 
             m = std::max(m, p.x);
         return m;
     };
-    std::sort(inner.begin(), inner.end(), [&](const NavRing& a, const NavRing& b) { return maxX(a) > maxX(b); });
+    std::sort(inner.begin(), inner.end(),
+              [&](const NavRing& a, const NavRing& b) { return maxX(a) > maxX(b); });
 
     Loop loop;
     loop.points = outer;

@@ -139,11 +139,13 @@ bool ReadFloat(const Json& obj, std::string_view key, float& out) {
     const Json* v = Field(obj, key);
     if (!v || !v->is_number())
         return false;
+    // The shortest text of the largest float reads back as a double just above it, so the
+    // test is whether the value rounds to a finite float, not whether it is below the limit.
     double d = v->get<double>();
-    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()) * (1.0 + 1e-7))
         return false;
     out = static_cast<float>(d);
-    return true;
+    return std::isfinite(out);
 }
 
 bool ReadString(const Json& obj, std::string_view key, std::string& out) {

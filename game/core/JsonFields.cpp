@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 namespace dh {
 
@@ -26,23 +25,13 @@ JsonFieldReader& JsonFieldReader::Int(std::string_view key, int& out, int minVal
     const Json* v = Find(key);
     if (!v)
         return *this;
-    if (!v->is_number_integer()) {
-        Fail(key, "is not an integer");
-        return *this;
-    }
-    int64_t value = 0;
-    if (v->is_number_unsigned()) {
-        uint64_t u = v->get<uint64_t>();
-        value = u > static_cast<uint64_t>(INT_MAX) ? int64_t{INT_MAX} + 1 : static_cast<int64_t>(u);
-    } else {
-        value = v->get<int64_t>();
-    }
-    if (value < INT_MIN || value > INT_MAX)
-        Fail(key, "is out of the integer range");
+    int value = 0;
+    if (!AsInt(*v, value))
+        Fail(key, "is not an integer within the int range");
     else if (value < minValue)
         Fail(key, "is below " + std::to_string(minValue));
     else
-        out = static_cast<int>(value);
+        out = value;
     return *this;
 }
 

@@ -19,7 +19,7 @@ public:
     // Anything but a JSON object is a fault at once.
     explicit JsonFieldReader(const Json& object);
 
-    // A JSON integer within [minValue, INT_MAX]; 2.0 is not an integer.
+    // A whole number (2 or 2.0, as the storage helpers read ints) within [minValue, INT_MAX].
     JsonFieldReader& Int(std::string_view key, int& out, int minValue = INT_MIN);
     // Any JSON number that is finite as a float and at least minValue.
     JsonFieldReader& Float(std::string_view key, float& out, float minValue = -FLT_MAX);

@@ -19,10 +19,7 @@ std::string ReadWriteJson::FileName(std::string_view somethingName) const {
 
 void ReadWriteJson::WriteText(std::string_view somethingName, const Json& json) const {
     std::string file = FileName(somethingName);
-    // Compact, keys in insertion order; a string that is not valid UTF-8 (an authored
-    // name, say) is written with replacement characters rather than failing the save.
-    std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (!DataFolder::Write(file, text))
+    if (!DataFolder::Write(file, DumpJson(json)))
         LogTagged("save", "could not write " + file);
 }
 

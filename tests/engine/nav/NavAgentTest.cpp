@@ -1,5 +1,5 @@
-#include "engine/log/Log.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/log/Log.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/Navigation.h"
@@ -13,15 +13,17 @@
 namespace dh {
 namespace {
 
-float PlanDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float PlanDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class NavAgentWalk : public ::testing::Test {
-protected:
+  protected:
     // Ground 20 x 20 at the origin with a 4 x 2 hole in the middle (x -2..2, z -1..1).
     void SetUp() override {
         SceneNode& root = scene.CreateNode("Island");
-        root.AddComponent<NavSurface>().AddPolygon(
-            {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {{{-2, 0, -1}, {2, 0, -1}, {2, 0, 1}, {-2, 0, 1}}});
+        root.AddComponent<NavSurface>().AddPolygon({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
+                                                   {{{-2, 0, -1}, {2, 0, -1}, {2, 0, 1}, {-2, 0, 1}}});
         root.AddComponent<NavMeshBuilder>().Bake();
     }
 

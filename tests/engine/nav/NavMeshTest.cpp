@@ -1,5 +1,5 @@
-#include "engine/log/Log.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/log/Log.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/scene/Scene.h"
 
@@ -59,7 +59,9 @@ struct PierCase {
     Vec3 pierEnd; // far end of the pier in the world
 };
 
-void PrintTo(const PierCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PierCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PierMeetingIsland : public ::testing::TestWithParam<PierCase> {};
 
@@ -94,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PierCase{"EdgeOnEdge", {0, 0, 5}, 0, true, {0, 0, 11}},
                       PierCase{"OverlappingTheShoreAndSlightlyHigher", {0, 0.3f, 4}, 0, true, {0, 0.3f, 10}},
                       PierCase{"GapWithinTolerance", {0, 0, 5.03f}, 0, true, {0, 0, 11.03f}},
+                      PierCase{
+                          "OverlappingAtAnAngle",
+                          {0, 0.2f, 4},
+                          8,
+                          true,
+                          {6.0f * std::sin(8.0f * DEG2RAD), 0.2f, 4.0f + 6.0f * std::cos(8.0f * DEG2RAD)}},
                       PierCase{"TurnedOntoTheEastShore", {5, 0, -3}, 90, true, {11, 0, -3}},
                       PierCase{"GapTooWide", {0, 0, 5.5f}, 0, false, {0, 0, 11.5f}},
                       PierCase{"StepTooHigh", {0, 1, 5}, 0, false, {0, 1, 11}}),
@@ -105,7 +113,9 @@ struct PathCase {
     float length;
 };
 
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PathAroundObstacle : public ::testing::TestWithParam<PathCase> {};
 
@@ -136,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NavMeshPath, GoesAroundTheNotchOfAConcaveIslandThroughItsCorners) {
     // A U: the notch x -2..2 reaches down to z = -2.
-    NavArea u{{{-6, 0, -6}, {6, 0, -6}, {6, 0, 6}, {2, 0, 6}, {2, 0, -2}, {-2, 0, -2}, {-2, 0, 6}, {-6, 0, 6}}, {}};
+    NavArea u{
+        {{-6, 0, -6}, {6, 0, -6}, {6, 0, 6}, {2, 0, 6}, {2, 0, -2}, {-2, 0, -2}, {-2, 0, 6}, {-6, 0, 6}}, {}};
     NavMesh mesh = NavMesh::Build({u});
     NavPath path = mesh.FindPath({-4, 0, 4}, {4, 0, 4});
     ASSERT_EQ(path.corners.size(), 4u);
@@ -157,8 +168,18 @@ TEST(NavMeshPath, PullsTheStringThroughLongCorridors) {
 
     // A slalom: a notch down from the top (x 3..4, to z 1) and one up from the bottom (x 7..8,
     // to z 3); the shortest way hugs the four notch corners.
-    NavArea slalom{{{0, 0, 0}, {7, 0, 0}, {7, 0, 3}, {8, 0, 3}, {8, 0, 0}, {12, 0, 0}, {12, 0, 4},
-                    {4, 0, 4}, {4, 0, 1}, {3, 0, 1}, {3, 0, 4}, {0, 0, 4}},
+    NavArea slalom{{{0, 0, 0},
+                    {7, 0, 0},
+                    {7, 0, 3},
+                    {8, 0, 3},
+                    {8, 0, 0},
+                    {12, 0, 0},
+                    {12, 0, 4},
+                    {4, 0, 4},
+                    {4, 0, 1},
+                    {3, 0, 1},
+                    {3, 0, 4},
+                    {0, 0, 4}},
                    {}};
     NavMesh mesh = NavMesh::Build({slalom});
     NavPath path = mesh.FindPath({1, 0, 3}, {11, 0, 1});

@@ -41,7 +41,9 @@ struct Shape {
     std::vector<NavRing> holes;
 };
 
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class ConvexSplitOf : public ::testing::TestWithParam<Shape> {};
 
@@ -65,8 +67,9 @@ TEST_P(ConvexSplitOf, CoversTheAreaExactlyOnceWithConvexPieces) {
             bool walkable = InsideRing(s.outline, x, z);
             for (const NavRing& h : s.holes)
                 walkable = walkable && !InsideRing(h, x, z);
-            int count = static_cast<int>(std::count_if(split.pieces.begin(), split.pieces.end(),
-                                                       [&](const NavRing& p) { return InsideConvex(p, x, z); }));
+            int count =
+                static_cast<int>(std::count_if(split.pieces.begin(), split.pieces.end(),
+                                               [&](const NavRing& p) { return InsideConvex(p, x, z); }));
             ASSERT_EQ(count, walkable ? 1 : 0) << "at " << x << ", " << z;
         }
 }
@@ -77,9 +80,25 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"ClockwiseSquare", Flat({{-5, -5}, {-5, 5}, {5, 5}, {5, -5}}), {}},
         Shape{"LShape", Flat({{-5, -5}, {5, -5}, {5, 0}, {0, 0}, {0, 5}, {-5, 5}}), {}},
         Shape{"Notch", Flat({{-6, -6}, {6, -6}, {6, 6}, {2, 6}, {2, -2}, {-2, -2}, {-2, 6}, {-6, 6}}), {}},
-        Shape{"StraightRunsOnEdges", Flat({{-5, -5}, {0, -5}, {5, -5}, {5, 0}, {5, 5}, {-5, 5}, {-5, 0}}), {}},
-        Shape{"Comb", Flat({{-8, -8}, {8, -8}, {8, 8}, {6, 8}, {6, -4}, {4, -4}, {4, 8}, {-4, 8}, {-4, -4}, {-6, -4}, {-6, 8}, {-8, 8}}), {}},
-        Shape{"SquareHole", Flat({{-6, -6}, {6, -6}, {6, 6}, {-6, 6}}), {Flat({{-2, -2}, {2, -2}, {2, 2}, {-2, 2}})}},
+        Shape{
+            "StraightRunsOnEdges", Flat({{-5, -5}, {0, -5}, {5, -5}, {5, 0}, {5, 5}, {-5, 5}, {-5, 0}}), {}},
+        Shape{"Comb",
+              Flat({{-8, -8},
+                    {8, -8},
+                    {8, 8},
+                    {6, 8},
+                    {6, -4},
+                    {4, -4},
+                    {4, 8},
+                    {-4, 8},
+                    {-4, -4},
+                    {-6, -4},
+                    {-6, 8},
+                    {-8, 8}}),
+              {}},
+        Shape{"SquareHole",
+              Flat({{-6, -6}, {6, -6}, {6, 6}, {-6, 6}}),
+              {Flat({{-2, -2}, {2, -2}, {2, 2}, {-2, 2}})}},
         Shape{"TwoHolesOneAboveTheOther",
               Flat({{-8, -8}, {8, -8}, {8, 8}, {-8, 8}}),
               {Flat({{-2, 2}, {2, 2}, {2, 5}, {-2, 5}}), Flat({{-2, -5}, {2, -5}, {2, -2}, {-2, -2}})}},

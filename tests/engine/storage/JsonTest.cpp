@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace dh {
@@ -92,6 +93,17 @@ TEST(Json, FloatsReadBackBitForBitAfterWriting) {
         ASSERT_TRUE(ReadFloat(*back, "islandRotation", read)) << f;
         EXPECT_EQ(std::memcmp(&read, &f, sizeof f), 0) << f << " read back as " << read;
     }
+}
+
+TEST(Json, TheShortestTextOfTheFloatLimitsReadsBack) {
+    auto json = ParseJson(R"({"max":3.4028235e+38,"min":-3.4028235e+38,"over":3.5e+38})", "limits");
+    ASSERT_TRUE(json);
+    float f = 0.0f;
+    ASSERT_TRUE(ReadFloat(*json, "max", f));
+    EXPECT_EQ(f, std::numeric_limits<float>::max());
+    ASSERT_TRUE(ReadFloat(*json, "min", f));
+    EXPECT_EQ(f, -std::numeric_limits<float>::max());
+    EXPECT_FALSE(ReadFloat(*json, "over", f));
 }
 
 TEST(Json, ReadIntTakesOnlyIntegralValuesInRange) {
