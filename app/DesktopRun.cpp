@@ -1,5 +1,7 @@
+#include "app/DesktopRun.h"
+
 #include "app/DesktopSession.h"
-#include "app/Runs.h"
+#include "app/HeadlessRun.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -34,7 +36,7 @@ int RunDesktop(const Options& options) {
     if (!renderer)
         return 1;
 
-    OpenSaves(options);
+    PrepareRun(options);
     Scene scene;
     DesktopSession session(scene, window->DrawableWidth(), window->DrawableHeight());
     StartGame(scene);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/scene/Ref.h"
 #include "game/core/SingletonMono.h"
 #include "game/flow/LevelSave.h"
+#include "game/units/Unit.h"
+
+#include <vector>
 
 namespace dh {
 
@@ -9,6 +13,8 @@ namespace dh {
 // from it and registers in the same slot.
 class Level : public SingletonMono<Level> {
 public:
+    std::vector<Ref<Unit>> units; // the player's units of the current run, in board order
+
     // Begins a run: saves the island and the board first.
     void StartResourceExtraction();
     // The end-of-run check, run whenever a unit gets home or dies.

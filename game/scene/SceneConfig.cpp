@@ -42,14 +42,6 @@ public:
             return Bad(key, "is not a number from " + std::to_string(low) + " to " + std::to_string(high));
         out = v;
     }
-    void Layer(std::string_view key, int& out) const {
-        if (!object.contains(key))
-            return Missing(key);
-        int v = 0;
-        if (!ReadInt(object, key, v) || v < 0 || v > 31)
-            return Bad(key, "is not a layer from 0 to 31");
-        out = v;
-    }
     Reader Object(std::string_view key) const {
         auto it = object.find(key);
         if (it == object.end() || !it->is_object()) {
@@ -87,15 +79,6 @@ SceneConfig SceneConfig::Parse(std::string_view text, std::string_view what) {
     Reader r(*json, what);
     r.Vector("boatPointStart", config.boatPointStart);
     r.Vector("highOffset", config.highOffset);
-    r.Layer("unitLayer", config.unitLayer);
-    r.Layer("gridLayer", config.gridLayer);
-    // One layer for both would let the picking ray take a cell for a unit.
-    if (config.unitLayer == config.gridLayer) {
-        LogTagged(TAG, std::string(what) + ": units and cells share layer " +
-                           std::to_string(config.unitLayer) + "; default layers kept");
-        config.unitLayer = SceneConfig{}.unitLayer;
-        config.gridLayer = SceneConfig{}.gridLayer;
-    }
     r.Number("islandRotation", config.islandRotation, -360.0f, 360.0f);
     Reader camera = r.Object("camera");
     camera.Vector("position", config.cameraPosition);

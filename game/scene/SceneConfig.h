@@ -6,13 +6,11 @@
 
 namespace dh {
 
-// The scene's own authored values: where the board anchor starts, the layers of units
-// and cells, the camera. Checked once when read; a bad value keeps its default.
+// The scene's own authored values: where the board anchor starts, where units stand on
+// their cells, the camera. Checked once when read; a bad value keeps its default.
 struct SceneConfig {
     Vec3 boatPointStart{30.0f, 0.0f, 0.0f};    // world position the boat slides in from, toward x = 0
     Vec3 highOffset{0.0f, 1.0f, 0.0f};         // from a cell to the unit standing on it, world units
-    int unitLayer = 8;                         // layer of the units' picking colliders, 0 to 31
-    int gridLayer = 9;                         // layer of the cells' colliders, 0 to 31
     float islandRotation = 0.0f;               // written into hand-made islands' saves, degrees
     Vec3 cameraPosition{0.0f, 17.0f, -13.0f};  // world position
     Vec3 cameraEulerAngles{40.0f, 0.0f, 0.0f}; // degrees; x pitches the view down

@@ -1,5 +1,7 @@
 #include "engine/storage/Json.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/MergeData.h"
 #include "game/flow/LevelManager.h"
 #include "game/island/Level.h"
@@ -54,6 +56,27 @@ TEST_F(GameScene, DataAssetsAndTheIslandAreUpBeforeTheFirstFrame) {
     EXPECT_EQ(scene->LoadCount(), 2);
     EXPECT_NE(MergeData::instance, nullptr);
     EXPECT_EQ(Level::Instance()->Node().Name(), "Level0(Clone)");
+}
+
+TEST_F(GameScene, TheFingerClicksAButtonOnTheGameScreenOnlyWhileItIsClickable) {
+    Launch();
+    SceneNode* canvas = scene->FindNode("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    SceneNode& node = canvas->CreateChild("TestButton");
+    RectTransform& rect = node.AddComponent<RectTransform>();
+    rect.SetAnchor({0.25f, 0.5f});
+    rect.SetSizeDelta({200.0f, 100.0f});
+    node.AddComponent<Image>();
+    Button& button = node.AddComponent<Button>();
+    int clicks = 0;
+    button.OnClick().Add([&] { ++clicks; });
+    Click(button);
+    EXPECT_EQ(clicks, 1);
+    button.SetInteractable(false);
+    Click(button);
+    node.SetActive(false);
+    Click(button);
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

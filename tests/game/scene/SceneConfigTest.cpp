@@ -13,7 +13,6 @@ TEST(SceneConfig, TheShippedAssetLoadsWithoutAComplaint) {
     LogCapture log;
     SceneConfig config = SceneConfig::Load("scene.json");
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
-    EXPECT_NE(config.unitLayer, config.gridLayer);
     // The boat slides in toward x = 0 from the side it sails in from.
     EXPECT_GT(config.boatPointStart.x, 0.0f);
 }
@@ -31,9 +30,7 @@ TEST(SceneConfig, BadValuesKeepTheirDefaultsWithALine) {
         {"a short vector", R"({"boatPointStart":[1,2]})", "boatPointStart"},
         {"a vector of strings", R"({"highOffset":["0","1","0"]})", "highOffset"},
         {"a huge coordinate", R"({"boatPointStart":[1e300,0,0]})", "boatPointStart"},
-        {"a layer beyond 31", R"({"unitLayer":40})", "unitLayer"},
-        {"a negative layer", R"({"gridLayer":-1})", "gridLayer"},
-        {"one layer for both", R"({"unitLayer":5,"gridLayer":5})", "share layer 5"},
+        {"an island rotation that is a string", R"({"islandRotation":"90"})", "islandRotation"},
         {"a closed field of view", R"({"camera":{"fieldOfView":0}})", "fieldOfView"},
         {"a camera that is a number", R"({"camera":3})", "camera"},
     };
@@ -44,18 +41,17 @@ TEST(SceneConfig, BadValuesKeepTheirDefaultsWithALine) {
         EXPECT_TRUE(log.Contains(c.logged));
         EXPECT_EQ(config.boatPointStart, defaults.boatPointStart);
         EXPECT_EQ(config.highOffset, defaults.highOffset);
-        EXPECT_EQ(config.unitLayer, defaults.unitLayer);
-        EXPECT_EQ(config.gridLayer, defaults.gridLayer);
+        EXPECT_EQ(config.islandRotation, defaults.islandRotation);
         EXPECT_EQ(config.cameraFieldOfView, defaults.cameraFieldOfView);
     }
 }
 
 TEST(SceneConfig, GoodValuesBesideABadOneAreKept) {
-    SceneConfig config =
-        SceneConfig::Parse(R"({"boatPointStart":[20,0,1],"unitLayer":3,"gridLayer":"x"})", "scene.json");
+    SceneConfig config = SceneConfig::Parse(
+        R"({"boatPointStart":[20,0,1],"islandRotation":45,"highOffset":"up"})", "scene.json");
     EXPECT_EQ(config.boatPointStart, (Vec3{20.0f, 0.0f, 1.0f}));
-    EXPECT_EQ(config.unitLayer, 3);
-    EXPECT_EQ(config.gridLayer, SceneConfig{}.gridLayer);
+    EXPECT_EQ(config.islandRotation, 45.0f);
+    EXPECT_EQ(config.highOffset, SceneConfig{}.highOffset);
 }
 
 } // namespace

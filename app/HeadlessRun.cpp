@@ -1,0 +1,52 @@
+#include "app/HeadlessRun.h"
+
+#include "engine/random/Random.h"
+#include "engine/scene/FixedStepRunner.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Json.h"
+#include "engine/storage/Prefs.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/StateDump.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace dh {
+
+void PrepareRun(const Options& options) {
+    if (options.seed)
+        Random::Seed(*options.seed);
+    else
+        Random::SeedFromClock();
+    DataFolder::SetRoot(ResolveDataFolder(options.dataDir));
+    Prefs::Open(DataFolder::Root() / PREFS_FILE);
+}
+
+void StartGame(Scene& scene) {
+    RegisterGameScene(scene);
+    scene.Load(std::string(GAME_SCENE));
+}
+
+bool WriteStateDump(const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << DumpJson(DumpState()) << '\n';
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "deckhands: could not write the state to %s\n", file.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunHeadless(const Options& options) {
+    PrepareRun(options);
+    Scene scene;
+    StartGame(scene);
+    FixedStepRunner(scene).RunFrames(options.frames);
+    Prefs::Save();
+    return options.dumpState && !WriteStateDump(*options.dumpState) ? 1 : 0;
+}
+
+} // namespace dh

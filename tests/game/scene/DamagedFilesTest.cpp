@@ -1,0 +1,173 @@
+#include "engine/log/Log.h"
+#include "game/board/MergeManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/ReadWriteJson.h"
+#include "game/flow/SaveKeys.h"
+#include "game/island/Level.h"
+
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dh {
+namespace {
+
+// The files of one launch, as they may be found in the data folder (none: no file),
+// and the board it must come up with: "index:kind:level" per occupied cell, or
+// STARTER for the one fresh woodcutter on an open cell. Every launch must reach an
+// open merge phase.
+constexpr const char* STARTER = "starter";
+
+struct FilesAtLaunch {
+    const char* what;
+    std::optional<std::string> prefs;
+    std::optional<std::string> level;
+    std::optional<std::string> units;
+    std::vector<std::string> board;
+};
+
+const std::string LEVEL_0 = R"({"levelNumber":0,"levelPrefab":0,"resourceSaves":[],"islandRotation":0})";
+const std::string TWO_UNITS = R"({"levelNumber":0,"mergePanelUnits":[{"gridIndex":0,"id":"1","unitLevel":2},)"
+                              R"({"gridIndex":1,"id":"1","unitLevel":1}]})";
+const std::vector<std::string> RESTORED = {"0:1:2", "1:1:1"};
+
+std::string Units(const std::string& entries) {
+    return R"({"levelNumber":0,"mergePanelUnits":[)" + entries + "]}";
+}
+
+class DamagedFiles : public test::GameFixture {
+protected:
+    void Clear() {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            std::filesystem::remove_all(entry.path());
+    }
+    static std::vector<std::string> BoardUnits() {
+        std::vector<std::string> out;
+        for (const auto& [index, unit] : MergeManager::Instance()->GetUnitsOnGrid())
+            out.push_back(std::to_string(index) + ":" + unit->id + ":" + std::to_string(unit->level));
+        return out;
+    }
+    void Play(const std::vector<FilesAtLaunch>& table) {
+        for (const FilesAtLaunch& row : table) {
+            SCOPED_TRACE(row.what);
+            Clear();
+            if (row.prefs)
+                folder.Put(PREFS_FILE, *row.prefs);
+            if (row.level)
+                folder.Put("level.json", *row.level);
+            if (row.units)
+                folder.Put("UnitsSave.json", *row.units);
+            GameFixture::Launch();
+            std::vector<std::string> board = BoardUnits();
+            if (row.board == std::vector<std::string>{STARTER}) {
+                ASSERT_EQ(board.size(), 1u);
+                Unit* starter = MergeManager::Instance()->GetAllUnits().front();
+                EXPECT_EQ(starter->id, "1");
+                EXPECT_EQ(starter->level, 0);
+                EXPECT_LT(std::stoi(board.front()), MergeManager::Instance()->CurrentBoat()->upgradeStep);
+            } else {
+                EXPECT_EQ(board, row.board);
+            }
+            EXPECT_TRUE(RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 3.0f));
+        }
+    }
+};
+
+TEST_F(DamagedFiles, DamagedPreferencesStillResumeOrStartFresh) {
+    const std::vector<FilesAtLaunch> table = {
+        {"no preference file", std::nullopt, LEVEL_0, TWO_UNITS, RESTORED},
+        {"an empty file", "", LEVEL_0, TWO_UNITS, RESTORED},
+        {"not JSON", "Level=1", LEVEL_0, TWO_UNITS, RESTORED},
+        {"truncated", R"({"Level":0,"Mon)", LEVEL_0, TWO_UNITS, RESTORED},
+        {"an array", "[0,1]", LEVEL_0, TWO_UNITS, RESTORED},
+        {"a level that is a string", R"({"Level":"one"})", LEVEL_0, TWO_UNITS, RESTORED},
+        {"a level beyond int", R"({"Level":1e30})", LEVEL_0, TWO_UNITS, RESTORED},
+        {"a negative level", R"({"Level":-3})", LEVEL_0, TWO_UNITS, RESTORED},
+        {"a boat beyond the boats", R"({"boat":99})", LEVEL_0, TWO_UNITS, RESTORED},
+        {"a negative boat", R"({"boat":-1})", LEVEL_0, TWO_UNITS, RESTORED},
+        {"more upgrades than cells", R"({"Upgrade":999})", LEVEL_0, TWO_UNITS, RESTORED},
+        {"negative upgrades", R"({"Upgrade":-4})", LEVEL_0, TWO_UNITS, RESTORED},
+        {"a tutorial step beyond the steps", R"({"tutStep":1000})", LEVEL_0, TWO_UNITS, RESTORED},
+        {"a negative tutorial step", R"({"tutStep":-9})", LEVEL_0, TWO_UNITS, RESTORED},
+        {"a negative balance", R"({"Money":-50})", LEVEL_0, TWO_UNITS, RESTORED},
+        {"a far level: random, never resumed", R"({"Level":1000000})", LEVEL_0, TWO_UNITS, {STARTER}},
+    };
+    Play(table);
+}
+
+TEST_F(DamagedFiles, ABadIslandFileMeansAFreshBoard) {
+    const std::vector<FilesAtLaunch> table = {
+        {"no island file", std::nullopt, std::nullopt, TWO_UNITS, {STARTER}},
+        {"an empty file", std::nullopt, "", TWO_UNITS, {STARTER}},
+        {"not JSON", std::nullopt, "{", TWO_UNITS, {STARTER}},
+        {"null", std::nullopt, "null", TWO_UNITS, {STARTER}},
+        {"an array", std::nullopt, "[]", TWO_UNITS, {STARTER}},
+        {"a level number that is a string", std::nullopt, R"({"levelNumber":"0"})", TWO_UNITS, {STARTER}},
+        {"another level's island", std::nullopt, R"({"levelNumber":1})", TWO_UNITS, {STARTER}},
+    };
+    Play(table);
+    // Each of those launches wrote the island record of the level played.
+    std::optional<LevelSave> save;
+    ReadWriteJson().LoadFromDisk(save, SAVE_LEVEL);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->levelNumber, 0);
+}
+
+TEST_F(DamagedFiles, ABadBoardFileKeepsWhatCanBePlacedOrGrantsTheStarter) {
+    const std::string good = R"({"gridIndex":2,"id":"1","unitLevel":1})";
+    const std::vector<FilesAtLaunch> table = {
+        {"no board file", std::nullopt, LEVEL_0, std::nullopt, {STARTER}},
+        {"an empty file", std::nullopt, LEVEL_0, "", {STARTER}},
+        {"not JSON", std::nullopt, LEVEL_0, "units", {STARTER}},
+        {"truncated", std::nullopt, LEVEL_0, TWO_UNITS.substr(0, 40), {STARTER}},
+        {"an array", std::nullopt, LEVEL_0, "[]", {STARTER}},
+        {"units that are a string", std::nullopt, LEVEL_0, R"({"mergePanelUnits":"x"})", {STARTER}},
+        {"a board saved empty stays empty", std::nullopt, LEVEL_0, Units(""), {}},
+        {"no units key reads as an empty board", std::nullopt, LEVEL_0, R"({"levelNumber":0})", {}},
+        {"a cell beyond the boat",
+         std::nullopt,
+         LEVEL_0,
+         Units(R"({"gridIndex":99,"id":"1","unitLevel":0})"),
+         {STARTER}},
+        {"a negative cell",
+         std::nullopt,
+         LEVEL_0,
+         Units(R"({"gridIndex":-1,"id":"1","unitLevel":0})"),
+         {STARTER}},
+        {"an unknown kind",
+         std::nullopt,
+         LEVEL_0,
+         Units(R"({"gridIndex":0,"id":"9","unitLevel":0})"),
+         {STARTER}},
+        {"a level beyond its ladder",
+         std::nullopt,
+         LEVEL_0,
+         Units(R"({"gridIndex":0,"id":"1","unitLevel":42})"),
+         {STARTER}},
+        {"an index that is a string",
+         std::nullopt,
+         LEVEL_0,
+         Units(R"({"gridIndex":"0","id":"1","unitLevel":0})"),
+         {STARTER}},
+        {"good beside bad entries",
+         std::nullopt,
+         LEVEL_0,
+         Units(R"({"gridIndex":99,"id":"1","unitLevel":0},)" + good +
+               R"(,{"gridIndex":0,"id":"9","unitLevel":0})"),
+         {"2:1:1"}},
+        {"two units on one cell",
+         std::nullopt,
+         LEVEL_0,
+         Units(good + R"(,{"gridIndex":2,"id":"1","unitLevel":3})"),
+         {"2:1:1"}},
+    };
+    Play(table);
+}
+
+} // namespace
+} // namespace dh
