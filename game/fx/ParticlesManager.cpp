@@ -61,6 +61,14 @@ void ParticlesManager::InitMergeParticle(Vec3 pos) {
     SetParticle(mergeParticle, pos, std::nullopt, nullptr);
 }
 
+void ParticlesManager::InitResurceParticle(std::string_view id, Vec3 pos) {
+    for (const ResurceParticle& entry : resurceParticles)
+        if (entry.id == id) {
+            SetParticle(entry.particlePrefab, pos, std::nullopt, nullptr);
+            return;
+        }
+}
+
 void ParticlesManager::SetParticle(const Template& tpl, Vec3 pos, std::optional<Quat> rot, SceneNode* parent) {
     if (!tpl)
         return;

@@ -7,8 +7,11 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/Template.h"
 #include "game/core/SingletonMono.h"
+#include "game/fx/ResurceParticle.h"
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace dh {
 
@@ -28,11 +31,15 @@ public:
     Ref<SceneNode> magnetPlusBTR;       // node placed at the other unit's end
     Ref<ParticleSystem> magnetMinus;    // the cannot-merge hint
     Ref<SceneNode> magnetMinusTR;       // node placed for the cannot-merge hint
+    // Hit effects by resource kind; the first entry of a kind counts.
+    std::vector<ResurceParticle> resurceParticles;
 
     // A unit placed on the board at `pos`, keeping the template's own rotation.
     void InitInstUnitParticle(Vec3 pos);
     // Two units merged at `pos`.
     void InitMergeParticle(Vec3 pos);
+    // A resource of kind `id` hit by a tool at `pos`; nothing for a kind without an effect.
+    void InitResurceParticle(std::string_view id, Vec3 pos);
     // Spawns the effect (identity rotation when `rot` is absent) and removes it after
     // timeToDestroyParticle seconds.
     void SetParticle(const Template& tpl, Vec3 pos, std::optional<Quat> rot, SceneNode* parent);
