@@ -15,6 +15,7 @@
 #include "game/scene/IslandTemplates.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/UnitTemplates.h"
+#include "game/scene/looks/GameLooks.h"
 #include "game/services/MainAnalitics.h"
 #include "game/ui/BuyButtonsPanel.h"
 #include "game/ui/MainUI.h"
@@ -133,6 +134,7 @@ void BuildGameScene(Scene& scene) {
     SceneNode& boatPoint = scene.CreateNode("boatPoint");
     boatPoint.SetPosition(config.boatPointStart);
     BuildManagers(scene, config, assets, boatPoint);
+    DressGameScene(scene, config);
 }
 
 void RegisterGameScene(Scene& scene) {
