@@ -14,14 +14,14 @@ namespace dh {
 // over to the next boat.
 class Boat : public Component {
 public:
-    Ref<SceneNode> boxForResurces;   // where unloaded resource pieces fly to
+    Ref<SceneNode> boxForResurces;        // where unloaded resource pieces fly to
     std::vector<Ref<GridItem>> gridItems; // the cells in board order; the index is the grid index
-    Ref<SceneNode> boatTr;           // the boat's model node
-    int level = 0;                   // boat level, 0 for the first boat; templates are found by it
-    int price = 0;                   // money to buy this boat, >= 0
-    int priceUpgrade = 0;            // money to open one more cell on this boat, >= 0
-    int minCountGriditems = 0;       // cells open without any upgrade, >= 0
-    int upgradeStep = 0;             // cells open now: those with an index below it
+    Ref<SceneNode> boatTr;                // the boat's model node
+    int level = 0;                        // boat level, 0 for the first boat; templates are found by it
+    int price = 0;                        // money to buy this boat, >= 0
+    int priceUpgrade = 0;                 // money to open one more cell on this boat, >= 0
+    int minCountGriditems = 0;            // cells open without any upgrade, >= 0
+    int upgradeStep = 0;                  // cells open now: those with an index below it
 
     SceneNode* BoxForResurces() const { return boxForResurces.Get(); }
     const std::vector<Ref<GridItem>>& GridItems() const { return gridItems; }

@@ -5,8 +5,8 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/Resources.h"
-#include "game/board/Boat.h"
 #include "game/board/BoardLayers.h"
+#include "game/board/Boat.h"
 #include "game/board/GridItem.h"
 #include "game/core/JsonFields.h"
 
@@ -106,8 +106,9 @@ std::vector<BoatDefinition> ParseBoats(std::string_view text, std::string_view w
         if (boat && boat->level != static_cast<int>(i))
             fault = "its level " + std::to_string(boat->level) + " is not its place in the list";
         if (!fault.empty()) {
-            LogTagged(TAG, std::string(what) + ": boats[" + std::to_string(i) + "]: " + fault + "; it and the " +
-                               std::to_string(list->size() - i - 1) + " after it are left out");
+            LogTagged(TAG, std::string(what) + ": boats[" + std::to_string(i) + "]: " + fault +
+                               "; it and the " + std::to_string(list->size() - i - 1) +
+                               " after it are left out");
             break;
         }
         boats.push_back(std::move(*boat));

@@ -11,13 +11,13 @@ namespace dh {
 
 // One boat of the authored boat list (assets/boats.json).
 struct BoatDefinition {
-    int level = 0;                // the boat's level, equal to its place in the list
-    int price = 0;                // money to buy it, >= 0
-    int priceUpgrade = 0;         // money per extra cell, >= 0
-    int minCountGriditems = 0;    // cells open without upgrades, 0 to the cell count
-    Vec2 deckSize;                // deck length along x and width along z, world units, > 0
-    Vec3 boxForResurces;          // the resource box, relative to the boat
-    std::vector<Vec3> gridItems;  // the cells relative to the boat, in board order; not empty
+    int level = 0;               // the boat's level, equal to its place in the list
+    int price = 0;               // money to buy it, >= 0
+    int priceUpgrade = 0;        // money per extra cell, >= 0
+    int minCountGriditems = 0;   // cells open without upgrades, 0 to the cell count
+    Vec2 deckSize;               // deck length along x and width along z, world units, > 0
+    Vec3 boxForResurces;         // the resource box, relative to the boat
+    std::vector<Vec3> gridItems; // the cells relative to the boat, in board order; not empty
 };
 
 // A boat template with the level and price its boat is built with, by which the board

@@ -134,7 +134,8 @@ void MergeManager::InstUnit(const std::string& id, int level, int gridIndex) {
     // Only a damaged save names a cell the boat does not have, or a unit the catalogue lacks.
     std::string entry = "saved unit of kind \"" + id + "\" level " + std::to_string(level);
     if (!currentBoat || gridIndex < 0 || gridIndex >= static_cast<int>(currentBoat->GridItems().size())) {
-        LogTagged(TAG, entry + " names cell " + std::to_string(gridIndex) + ", which this boat does not have; left out");
+        LogTagged(TAG, entry + " names cell " + std::to_string(gridIndex) +
+                           ", which this boat does not have; left out");
         return;
     }
     GridItem* cell = currentBoat->GridItems()[static_cast<size_t>(gridIndex)].Get();
@@ -143,7 +144,8 @@ void MergeManager::InstUnit(const std::string& id, int level, int gridIndex) {
     if (Unit* unit = SpawnUnit(id, level, cell->Node().Position() + highOffset))
         cell->unit = unit;
     else
-        LogTagged(TAG, entry + " on cell " + std::to_string(gridIndex) + " is not in the catalogue; left out");
+        LogTagged(TAG,
+                  entry + " on cell " + std::to_string(gridIndex) + " is not in the catalogue; left out");
 }
 
 void MergeManager::BuyUnit(const std::string& id) {

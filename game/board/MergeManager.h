@@ -34,29 +34,29 @@ namespace dh {
 // survive a change of boat and move with the anchor.
 class MergeManager : public SingletonMono<MergeManager> {
 public:
-    static constexpr float SLIDE_SECONDS = 1.5f;       // the boat's slide in and out
-    static constexpr float SLIDE_OUT_DELAY = 0.5f;     // from FinishLevel to the slide out
-    static constexpr float SLIDE_OUT_X = -30.0f;       // where the anchor slides out to, world x
-    static constexpr float PLACE_SECONDS = 0.2f;       // a unit's move onto a cell
-    static constexpr float SAVE_AFTER_MERGE = 0.1f;    // seconds; by then the merged units are gone
-    static constexpr float RAY_DISTANCE = 100.0f;      // reach of the picking and drop rays
-    static constexpr float DROP_RAY_HEIGHT = 10.0f;    // the drop ray starts this far above the unit
-    static constexpr float DRAG_PLANE_HEIGHT = 0.5f;   // world y of the drag plane
+    static constexpr float SLIDE_SECONDS = 1.5f;     // the boat's slide in and out
+    static constexpr float SLIDE_OUT_DELAY = 0.5f;   // from FinishLevel to the slide out
+    static constexpr float SLIDE_OUT_X = -30.0f;     // where the anchor slides out to, world x
+    static constexpr float PLACE_SECONDS = 0.2f;     // a unit's move onto a cell
+    static constexpr float SAVE_AFTER_MERGE = 0.1f;  // seconds; by then the merged units are gone
+    static constexpr float RAY_DISTANCE = 100.0f;    // reach of the picking and drop rays
+    static constexpr float DROP_RAY_HEIGHT = 10.0f;  // the drop ray starts this far above the unit
+    static constexpr float DRAG_PLANE_HEIGHT = 0.5f; // world y of the drag plane
 
-    MergeData* mergeData = nullptr; // the unit catalogue, authored
+    const MergeData* mergeData = nullptr;                   // the unit catalogue, authored
     std::unique_ptr<SimpleMouseControl> simpleMouseControl; // created when the board is enabled
-    bool isTuched = false;          // the pointer is pressed
-    LayerMask unitLayer = 0;        // layers the picking ray hits: the units' colliders; authored
-    LayerMask unitAndGridLayer = 0; // layers the drop ray hits: units and cells; authored
-    Plane plane;                    // the horizontal drag plane
-    Ref<Unit> selectedUnit;         // the unit being dragged, or none
+    bool isTuched = false;                                  // the pointer is pressed
+    LayerMask unitLayer = 0;           // layers the picking ray hits: the units' colliders; authored
+    LayerMask unitAndGridLayer = 0;    // layers the drop ray hits: units and cells; authored
+    Plane plane;                       // the horizontal drag plane
+    Ref<Unit> selectedUnit;            // the unit being dragged, or none
     Vec3 highOffset{0.0f, 1.0f, 0.0f}; // from a cell's position to its unit's
-    Vec3 curssorOffset;             // the pointer's point on the drag plane minus the dragged unit's position
+    Vec3 curssorOffset; // the pointer's point on the drag plane minus the dragged unit's position
     std::function<void(const InputCallbackContext&)> endAction; // on release: stops the merge hint
-    float xrot = 0.0f;              // authored; nothing reads it
+    float xrot = 0.0f;                                          // authored; nothing reads it
     std::vector<BoatTemplate> boatsPrefabs; // the boats by level, authored; levels 0 to count - 1
-    Ref<Boat> currentBoat;          // the boat the board lives on
-    Ref<SceneNode> boatPoint;       // the anchor of the boat and of every unit on the board, authored
+    Ref<Boat> currentBoat;                  // the boat the board lives on
+    Ref<SceneNode> boatPoint;               // the anchor of the boat and of every unit on the board, authored
 
     Boat* CurrentBoat() const { return currentBoat.Get(); }
 

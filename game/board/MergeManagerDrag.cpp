@@ -66,7 +66,8 @@ void MergeManager::BeingDrag(const InputCallbackContext&) {
 MergeManager::DropTarget MergeManager::FindTarget(const Unit& dragged) const {
     DropTarget target;
     Ray down(dragged.Node().Position() + Vec3(0.0f, DROP_RAY_HEIGHT, 0.0f), Vec3::Down());
-    for (const RaycastHit& hit : GetScene().System<Physics>().RaycastAll(down, RAY_DISTANCE, unitAndGridLayer)) {
+    for (const RaycastHit& hit :
+         GetScene().System<Physics>().RaycastAll(down, RAY_DISTANCE, unitAndGridLayer)) {
         if (Unit* unit = UnitOf(*hit.collider)) {
             if (unit == &dragged)
                 continue;
@@ -136,7 +137,8 @@ void MergeManager::MoveOnto(Unit& unit, const GridItem& cell) {
 
 bool MergeManager::ReplaceUnit(Unit& unit) {
     Ray down(unit.Node().Position() + Vec3(0.0f, DROP_RAY_HEIGHT, 0.0f), Vec3::Down());
-    for (const RaycastHit& hit : GetScene().System<Physics>().RaycastAll(down, RAY_DISTANCE, unitAndGridLayer)) {
+    for (const RaycastHit& hit :
+         GetScene().System<Physics>().RaycastAll(down, RAY_DISTANCE, unitAndGridLayer)) {
         GridItem* cell = CellOf(*hit.collider);
         if (cell && cell->Node().ActiveInHierarchy()) {
             cell->unit = unit;

@@ -22,7 +22,8 @@ constexpr std::string_view TAG = "money";
 // The balance stays within 32 bits: a sum beyond that (only a damaged "Money" key can
 // get near it) stops at the limit instead of wrapping round.
 int ClampedSum(int64_t sum) {
-    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace

@@ -28,10 +28,10 @@ public:
     // The balance, a signed 32-bit value that may go negative (Buy does not test it); 0
     // until the second start-up phase loads it.
     int totalMoney = 0;
-    int moneyToVisual = 0;                  // the value the counter shows while it runs
-    CallbackList<> onMoneyChange;           // told after every change, in the order added
-    int moneyOnStartLevel = 0;              // authored; nothing reads it
-    Tween tween;                            // the running counter animation, or none
+    int moneyToVisual = 0;        // the value the counter shows while it runs
+    CallbackList<> onMoneyChange; // told after every change, in the order added
+    int moneyOnStartLevel = 0;    // authored; nothing reads it
+    Tween tween;                  // the running counter animation, or none
 
     // Second start-up phase: the balance is loaded from "Money" through the setter, so
     // the counter counts up from 0 and "Money" is written back.
@@ -54,7 +54,9 @@ public:
     void SaveMoney() const;
     void SetInvisibleMoney(int) {}
 
-    CallbackList<>::Id AddOnMoneyChange(OnMoneyChange listener) { return onMoneyChange.Add(std::move(listener)); }
+    CallbackList<>::Id AddOnMoneyChange(OnMoneyChange listener) {
+        return onMoneyChange.Add(std::move(listener));
+    }
     bool RemoveOnMoneyChange(CallbackList<>::Id listener) { return onMoneyChange.Remove(listener); }
 
 private:

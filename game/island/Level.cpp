@@ -1,11 +1,13 @@
 #include "game/island/Level.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/Prefs.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/ReadWriteJson.h"
 #include "game/flow/SaveKeys.h"
+#include "game/services/MainAnalitics.h"
 
 namespace dh {
 
@@ -37,6 +39,8 @@ void Level::CheckAllUnitsHome() {
         money->SaveMoney();
     if (MergeManager* board = MergeManager::Instance())
         board->FinishLevel();
+    if (MainAnalitics* analitics = MainAnalitics::Instance())
+        analitics->FinishLevel(Prefs::GetInt(PREF_LEVEL));
 }
 
 void Level::Save(int levelNumber, int levelPrefab, float islandRotation) {

@@ -82,7 +82,8 @@ constexpr std::string_view SCHEME_NAME = "New control scheme";
 
 } // namespace
 
-SimpleMouseControl::SimpleMouseControl(InputSystem& input) : asset(InputActionAsset::FromJson(input, DEFINITION)) {
+SimpleMouseControl::SimpleMouseControl(InputSystem& input)
+    : asset(InputActionAsset::FromJson(input, DEFINITION)) {
     // The definition is part of the program: a lookup that fails is a fault of this file.
     game = asset->FindActionMap("Game", true);
     assert(game);

@@ -13,7 +13,7 @@ class MainUI : public SingletonMono<MainUI> {
 public:
     static constexpr float CHECK_BUY_BUTTONS_DELAY = 0.05f; // seconds after ShowBuyButtons
 
-    Ref<SceneNode> mergeWindow;          // the window of the merge phase
+    Ref<SceneNode> mergeWindow;           // the window of the merge phase
     Ref<BuyButtonsPanel> buyButtonsPanel; // the buy buttons
 
     // Without a registered tutorial the unit buttons follow the window.

@@ -8,8 +8,8 @@
 namespace dh {
 namespace {
 
-using ::testing::ElementsAre;
 using test::BoardFixture;
+using ::testing::ElementsAre;
 
 // The first boat with all six cells open:
 //   cells 2 and 3 at x = -2.4, 0 and 1 at x = -0.8, 4 and 5 at x = 0.8; the even ones at

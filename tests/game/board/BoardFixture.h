@@ -4,8 +4,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/math/Plane.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Camera.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/random/Random.h"
 #include "engine/scene/FixedStepRunner.h"
 #include "engine/scene/Scene.h"
@@ -171,6 +171,14 @@ protected:
     void Settle() { Seconds(0.3f); }
 
     ParticlesManager& Particles() { return *ParticlesManager::Instance(); }
+    // Where the one-shot effects of that name stand now.
+    std::vector<Vec3> Effects(std::string_view name) const {
+        std::vector<Vec3> at;
+        for (const auto& root : scene->Roots())
+            if (root->Name() == std::string(name) + "(Clone)")
+                at.push_back(root->Position());
+        return at;
+    }
     bool PlusShown() { return Particles().magnetPlus->IsPlaying(); }
     bool MinusShown() { return Particles().magnetMinus->IsPlaying(); }
 
@@ -232,6 +240,8 @@ private:
         particles.magnetPlusBTR = particles.magnetPlusB->Node();
         particles.magnetMinus = MagnetSystem(particlesNode, "MagnetMinus");
         particles.magnetMinusTR = particles.magnetMinus->Node();
+        particles.instUnitParticle = {"SpawnEffect", [](SceneNode&) {}};
+        particles.mergeParticle = {"MergeEffect", [](SceneNode&) {}};
 
         SceneNode& uiNode = s.CreateNode("MainUI");
         MainUI& ui = uiNode.AddComponent<MainUI>();

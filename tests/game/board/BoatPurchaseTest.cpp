@@ -8,8 +8,8 @@
 namespace dh {
 namespace {
 
-using ::testing::ElementsAre;
 using test::BoardFixture;
+using ::testing::ElementsAre;
 
 class BoatPurchase : public BoardFixture {
 protected:

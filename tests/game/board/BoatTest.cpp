@@ -125,8 +125,12 @@ TEST_F(BoatTest, AStoredBoatLevelBeyondTheBoatsLoadsTheNearestBoat) {
 
 TEST(BoatList, DamagedBoatListsKeepTheBoatsBeforeTheFirstBadOne) {
     auto boat = [](int level) {
-        return Json{{"level", level},       {"price", 10 * level},  {"priceUpgrade", 5},
-                    {"minCountGriditems", 1}, {"deckSize", {4, 3}}, {"boxForResurces", {1, 0, 0}},
+        return Json{{"level", level},
+                    {"price", 10 * level},
+                    {"priceUpgrade", 5},
+                    {"minCountGriditems", 1},
+                    {"deckSize", {4, 3}},
+                    {"boxForResurces", {1, 0, 0}},
                     {"gridItems", {{0, 0, 0}, {1, 0, 0}}}};
     };
     // Boat 0, then boat 1 with one field changed, then boat 2.

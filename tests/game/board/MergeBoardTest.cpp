@@ -1,5 +1,5 @@
-#include "game/board/MergeManager.h"
 #include "engine/log/Log.h"
+#include "game/board/MergeManager.h"
 
 #include "game/board/BoardFixture.h"
 
@@ -9,9 +9,9 @@
 namespace dh {
 namespace {
 
+using test::BoardFixture;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using test::BoardFixture;
 
 class MergeBoard : public BoardFixture {};
 
@@ -28,6 +28,7 @@ TEST_F(MergeBoard, AFreshGameGrantsOneStarterWoodcutterOnAnOpenCellAndSlidesTheB
     EXPECT_LT(index, CurrentBoat().upgradeStep);
     EXPECT_EQ(unit->Node().Parent(), Board().boatPoint.Get());
     EXPECT_NEAR(Quat::Angle(unit->Node().Rotation(), Quat::Euler(0, 180, 0)), 0.0f, 0.01f);
+    EXPECT_EQ(Effects("SpawnEffect"), std::vector<Vec3>{unit->Node().Position()});
 
     // The anchor slides to x = 0 and only then does the merge phase open.
     EXPECT_FALSE(mergeWindow->ActiveSelf());
@@ -54,6 +55,8 @@ TEST_F(MergeBoard, ResumingRestoresEveryUnitOnItsCell) {
     Launch();
     EXPECT_THAT(Occupied(), ElementsAre("0:2/0", "1:1/0", "2:1/1"));
     EXPECT_EQ(UnitAt(2)->unitParamsData, catalogue->GetUnitParamsData("1", 1));
+    // A restore places units without the spawn effect.
+    EXPECT_TRUE(Effects("SpawnEffect").empty());
 }
 
 TEST_F(MergeBoard, WithoutResumeTheSavedBoardIsIgnored) {
@@ -124,6 +127,7 @@ TEST_F(MergeBoard, MergingTwoEqualUnitsMakesOneOfTheNextLevelAndSavesOnlyItATent
     EXPECT_EQ(merged->level, 1);
     EXPECT_EQ(merged->unitParamsData, catalogue->GetUnitParamsData("1", 1));
     EXPECT_LT(Vec3::Distance(merged->Node().Position(), where), 1e-4f);
+    EXPECT_EQ(Effects("MergeEffect"), std::vector<Vec3>{where});
 
     // The merged units are gone at the end of the frame, which frees the dragged one's cell.
     StoreBoard({{0, "9", 9}});
@@ -189,7 +193,8 @@ TEST_F(MergeBoard, ADeadUnitKeepsItsCellForTheSaveButIsNotSentAshore) {
     EXPECT_EQ(Board().GetUnitsOnGrid().at(4), &dead);
     Board().Save();
     std::vector<MergePanelUnit> saved = SavedBoard()->mergePanelUnits;
-    EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [](const MergePanelUnit& u) { return u.gridIndex == 4; }));
+    EXPECT_TRUE(
+        std::any_of(saved.begin(), saved.end(), [](const MergePanelUnit& u) { return u.gridIndex == 4; }));
     // Once destroyed it leaves the cell.
     Destroy(dead.Node());
     Frames(1);

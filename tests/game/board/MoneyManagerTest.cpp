@@ -70,8 +70,8 @@ TEST_F(MoneyTest, EveryChangeRunsTheSettersStepsInOrderEvenWithoutChange) {
     MoneyManager& money = Money();
     std::vector<std::string> heard;
     money.AddOnMoneyChange([&] { heard.push_back("first " + std::to_string(money.totalMoney)); });
-    CallbackList<>::Id second =
-        money.AddOnMoneyChange([&] { heard.push_back("second " + std::to_string(Prefs::GetInt(PREF_MONEY))); });
+    CallbackList<>::Id second = money.AddOnMoneyChange(
+        [&] { heard.push_back("second " + std::to_string(Prefs::GetInt(PREF_MONEY))); });
     Prefs::SetInt(PREF_MONEY, -1);
     // An empty backpack is worth nothing and still goes through the setter.
     money.SellBackback(Carrying({}));

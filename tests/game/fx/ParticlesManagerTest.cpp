@@ -36,7 +36,8 @@ protected:
     }
     // The camera is far but not infinitely far: the lift leans by a few thousandths.
     static void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 0.02f) {
-        EXPECT_LT(Vec3::Distance(actual, expected), tolerance) << actual.x << ", " << actual.y << ", " << actual.z;
+        EXPECT_LT(Vec3::Distance(actual, expected), tolerance)
+            << actual.x << ", " << actual.y << ", " << actual.z;
     }
 
     Scene scene;
@@ -103,7 +104,8 @@ TEST(OneShotEffects, AreRemovedAfterTheirLifetimeAndMissingTemplatesShowNothing)
     manager.InitInstUnitParticle(Vec3(1, 2, 3));
     EXPECT_EQ(scene.Roots().size(), 1u);
     manager.mergeParticle = {"Merge", [](SceneNode&) {}};
-    manager.instUnitParticle = {"Spawn", [](SceneNode& root) { root.SetLocalRotation(Quat::Euler(0, 90, 0)); }};
+    manager.instUnitParticle = {"Spawn",
+                                [](SceneNode& root) { root.SetLocalRotation(Quat::Euler(0, 90, 0)); }};
     manager.InitMergeParticle(Vec3(1, 2, 3));
     manager.InitInstUnitParticle(Vec3(4, 5, 6));
     SceneNode* merge = scene.FindNode("Merge(Clone)");

@@ -168,8 +168,11 @@ TEST_F(GameSession, StartingARunWithAnEmptyIslandCompletesTheLevel) {
     for (Unit* unit : Board().GetAllUnits())
         Destroy(unit->Node());
     Frames(1);
+    LogCapture log;
     Level::Instance()->StartResourceExtraction();
     EXPECT_FALSE(MergePhaseOpen());
+    EXPECT_EQ(log.Count("CheckAllUnitsHome"), 1);
+    EXPECT_TRUE(log.Contains("FinishLevel"));
     // The boat sails off after half a second.
     Seconds(0.5f + 1.6f);
     EXPECT_NEAR(BoatPoint().Position().x, MergeManager::SLIDE_OUT_X, 1e-3f);

@@ -36,7 +36,8 @@ TEST(SimpleMouseControl, TheEmbeddedDefinitionHoldsTheGameMapWithItsIdsAndScheme
     };
     const ActionCase actions[] = {
         {&control.Game().Position(), "Position", InputActionType::Value, "Vector2", "", true,
-         "ced8dd4e-7450-41b8-a9ab-a1837437439d", "<Pointer>/position", "04f7d4e4-dcee-4009-b6fa-8f402b2f2c7b"},
+         "ced8dd4e-7450-41b8-a9ab-a1837437439d", "<Pointer>/position",
+         "04f7d4e4-dcee-4009-b6fa-8f402b2f2c7b"},
         {&control.Game().Down(), "Down", InputActionType::Button, "Button", "Press(pressPoint=0.1)", false,
          "40959f21-4476-45ae-bc9b-92042156bbca", "<Pointer>/press", "16025248-c901-47c3-b5bd-d8952d869315"},
     };
@@ -121,7 +122,8 @@ TEST(SimpleMouseControl, SetCallbacksReplacesTheRegisteredObjectInEveryPhase) {
     control.Game().SetCallbacks(&b);
     pointer.Press(30, 40);
     runner.RunFrames(1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"b Position performed", "b Down started", "b Down performed"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"b Position performed", "b Down started", "b Down performed"}));
 
     heard.clear();
     control.Game().SetCallbacks(nullptr);
