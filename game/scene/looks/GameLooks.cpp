@@ -7,6 +7,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/island/LevelRandom.h"
+#include "game/scene/DataAssets.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/looks/BoatLook.h"
 #include "game/scene/looks/EffectLook.h"
@@ -77,11 +78,10 @@ void DressIslands(LevelManager& levels) {
 void DressGameScene(Scene& scene, const SceneConfig& config) {
     DressWorld(scene);
     DressScreen(scene);
-    if (MergeManager* board = scene.FindComponent<MergeManager>(true)) {
+    if (MergeManager* board = scene.FindComponent<MergeManager>(true))
         DressBoats(*board, config.highOffset.y);
-        if (board->mergeData)
-            DressUnits(*board->mergeData);
-    }
+    if (DataAssets* assets = scene.FindComponent<DataAssets>(true); assets && assets->mergeData)
+        DressUnits(*assets->mergeData);
     if (LevelManager* levels = scene.FindComponent<LevelManager>(true))
         DressIslands(*levels);
     if (ParticlesManager* particles = scene.FindComponent<ParticlesManager>(true))
