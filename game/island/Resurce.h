@@ -8,6 +8,7 @@
 #include "game/island/ResurceItem.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dh {
@@ -65,8 +66,7 @@ public:
 
 private:
     std::vector<Vec3> points; // standing points round the resource, world space
-
-    int curPoint = 0; // index of the standing point handed out next
+    int curPoint = 0;         // index of the standing point handed out next
 
 public:
     int curPointTotal = 0;       // standing points handed out since the level last reset it: workers sent
