@@ -7,6 +7,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/island/LevelRandom.h"
+#include "game/island/Resurce.h"
 #include "game/scene/DataAssets.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/looks/BoatLook.h"
@@ -14,6 +15,7 @@
 #include "game/scene/looks/IslandLook.h"
 #include "game/scene/looks/LookParts.h"
 #include "game/scene/looks/ScreenLook.h"
+#include "game/scene/looks/SelectionLook.h"
 #include "game/scene/looks/UnitLook.h"
 #include "game/scene/looks/WorldLook.h"
 
@@ -51,6 +53,8 @@ void DressIslandParts(SceneNode& root, const std::string& seed) {
             DressIslandGround(n, seed + "/" + std::to_string(grounds++));
         else if (n.Name() == "Pier" || n.Name() == "pirce")
             DressPier(n);
+        else if (n.GetComponent<Resurce>()) // placed on the island under its template's name
+            DressResurce(n, n.Name());
         for (const auto& child : n.Children())
             self(self, *child);
     };
@@ -78,8 +82,10 @@ void DressIslands(LevelManager& levels) {
 void DressGameScene(Scene& scene, const SceneConfig& config) {
     DressWorld(scene);
     DressScreen(scene);
-    if (MergeManager* board = scene.FindComponent<MergeManager>(true))
+    if (MergeManager* board = scene.FindComponent<MergeManager>(true)) {
         DressBoats(*board, config.highOffset.y);
+        AddSelectionLook(scene);
+    }
     if (DataAssets* assets = scene.FindComponent<DataAssets>(true); assets && assets->mergeData)
         DressUnits(*assets->mergeData);
     if (LevelManager* levels = scene.FindComponent<LevelManager>(true))

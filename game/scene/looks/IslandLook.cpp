@@ -229,6 +229,9 @@ void DressPier(SceneNode& pier) {
 
 void DressResurce(SceneNode& root, const std::string& templateName) {
     Resurce* resurce = root.GetComponent<Resurce>();
+    if (resurce)
+        AddLook(resurce->resBackpackPrefab,
+                [kind = resurce->ID()](SceneNode& piece) { DressCarriedPiece(piece, kind); });
     SceneNode* model =
         resurce && resurce->modelResurce ? resurce->modelResurce.Get() : root.FindChild("Model");
     if (!model)

@@ -6,7 +6,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextOutline.h"
 #include "game/scene/looks/Palette.h"
 
 #include <algorithm>
@@ -104,6 +103,34 @@ void Badge(IconPen& p) {
     p.Disc(0.5f, 0.5f, 0.46f, Color::White(), 0.1f, palette::INK);
 }
 
+// Panels fill their whole frame (not a square): corners and lips in canvas units.
+void ButtonBack(const SpriteFrame& f, std::vector<OverlayItem>& out) {
+    const Rect& r = f.rect;
+    float lip = std::min(12.0f * f.scale, r.Height() * 0.12f);
+    float radius = std::min(34.0f * f.scale, 0.5f * std::min(r.Width(), r.Height()));
+    Color c = f.color, dark = Color(c.r * 0.68f, c.g * 0.68f, c.b * 0.68f, c.a);
+    out.push_back(ScreenRect{r.min.x, r.min.y, r.Width(), r.Height(), radius, dark, 0, Color::Black()});
+    out.push_back(
+        ScreenRect{r.min.x, r.min.y + lip, r.Width(), r.Height() - lip, radius, c, 0, Color::Black()});
+    // A soft shine along the top.
+    float inset = radius * 0.6f;
+    out.push_back(ScreenRect{r.min.x + inset, r.max.y - lip * 1.6f, r.Width() - 2 * inset, lip * 0.8f,
+                             lip * 0.4f, Color::White().WithAlpha(0.28f * c.a), 0, Color::Black()});
+}
+
+void ButtonInner(const SpriteFrame& f, std::vector<OverlayItem>& out) {
+    const Rect& r = f.rect;
+    float radius = std::min(26.0f * f.scale, 0.5f * std::min(r.Width(), r.Height()));
+    out.push_back(ScreenRect{r.min.x, r.min.y, r.Width(), r.Height(), radius, f.color, 0, Color::Black()});
+}
+
+void WindowBack(const SpriteFrame& f, std::vector<OverlayItem>& out) {
+    const Rect& r = f.rect;
+    float radius = std::min(56.0f * f.scale, 0.5f * std::min(r.Width(), r.Height()));
+    out.push_back(ScreenRect{r.min.x, r.min.y, r.Width(), r.Height(), radius, f.color, 8.0f * f.scale,
+                             Color::White().WithAlpha(0.85f * f.color.a)});
+}
+
 template <void (*Draw)(IconPen&)> SpriteDrawer Icon() {
     return [](const SpriteFrame& f, std::vector<OverlayItem>& out) {
         IconPen pen(f, out);
@@ -136,24 +163,22 @@ void DressMoneyCounter(SceneNode& canvas, SceneNode& moneyText) {
     Image& back = pill.AddComponent<Image>();
     back.SetColor(palette::PANEL.WithAlpha(0.82f));
     back.SetRaycastTarget(false);
-    SceneNode& coin = pill.CreateChild("Coin");
-    RectTransform& coinRect = coin.AddComponent<RectTransform>();
-    float h = textRect->SizeDelta().y;
-    coinRect.SetAnchor({0.0f, 0.5f});
-    coinRect.SetPivot({0.0f, 0.5f});
-    coinRect.SetAnchoredPosition({h * 0.15f, 0.0f});
-    coinRect.SetSizeDelta({h * 0.75f, h * 0.75f});
-    Image& icon = coin.AddComponent<Image>();
-    icon.SetSprite(SPRITE_COIN);
-    icon.SetRaycastTarget(false);
+    // The screen's own counter may bring its coin; otherwise the pill has one.
+    if (!moneyText.FindChild("Coin")) {
+        SceneNode& coin = pill.CreateChild("Coin");
+        RectTransform& coinRect = coin.AddComponent<RectTransform>();
+        float h = textRect->SizeDelta().y;
+        coinRect.SetAnchor({0.0f, 0.5f});
+        coinRect.SetPivot({0.0f, 0.5f});
+        coinRect.SetAnchoredPosition({h * 0.15f, 0.0f});
+        coinRect.SetSizeDelta({h * 0.75f, h * 0.75f});
+        Image& icon = coin.AddComponent<Image>();
+        icon.SetSprite(SPRITE_COIN);
+        icon.SetRaycastTarget(false);
+    }
     // The digits draw over the pill: the text node moves after it among the canvas's children.
     moneyText.SetParent(nullptr, false);
     moneyText.SetParent(&canvas, false);
-    if (Text* text = moneyText.GetComponent<Text>())
-        text->SetColor(Color::White());
-    TextOutline& outline = moneyText.AddComponent<TextOutline>();
-    outline.color = palette::INK;
-    outline.width = 5.0f;
 }
 
 } // namespace
@@ -168,6 +193,9 @@ void AddScreenSprites(SpriteBook& book) {
     book.Add(SPRITE_DECK, Icon<Deck>());
     book.Add(SPRITE_HAND, Icon<Hand>());
     book.Add(SPRITE_BADGE, Icon<Badge>());
+    book.Add(SPRITE_BUTTON_BACK, ButtonBack);
+    book.Add(SPRITE_BUTTON_INNER, ButtonInner);
+    book.Add(SPRITE_WINDOW_BACK, WindowBack);
     book.Add(SPRITE_UNLOCK_MINER, Unlock<Pickaxe>(palette::MINER));
     book.Add(SPRITE_UNLOCK_FIGHTER, Unlock<Sword>(palette::FIGHTER));
     book.Add(SPRITE_UNLOCK_GUNNER, Unlock<Rifle>(palette::GUNNER));

@@ -15,6 +15,10 @@ inline constexpr const char* SPRITE_BOAT = "icon_boat";
 inline constexpr const char* SPRITE_DECK = "icon_deck";
 inline constexpr const char* SPRITE_HAND = "icon_hand";
 inline constexpr const char* SPRITE_BADGE = "badge";
+// Panels: a button's face on a darker lip (a toy key), its inner plate, a window.
+inline constexpr const char* SPRITE_BUTTON_BACK = "button_back";
+inline constexpr const char* SPRITE_BUTTON_INNER = "button_inner";
+inline constexpr const char* SPRITE_WINDOW_BACK = "window_back";
 // What a new boat unlocks: the kind's icon on a bright disc.
 inline constexpr const char* SPRITE_UNLOCK_MINER = "unlock_miner";
 inline constexpr const char* SPRITE_UNLOCK_FIGHTER = "unlock_fighter";
@@ -22,8 +26,8 @@ inline constexpr const char* SPRITE_UNLOCK_GUNNER = "unlock_gunner";
 
 void AddScreenSprites(SpriteBook& book);
 
-// The look of the screen's widgets: the money counter at the top as a dark pill with a
-// coin and outlined digits.
+// The look of the screen's widgets: the money counter at the top on a dark pill with a
+// coin beside the digits.
 void DressScreen(Scene& scene);
 
 } // namespace dh

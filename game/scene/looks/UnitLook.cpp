@@ -263,8 +263,7 @@ void LevelBadge::Place() {
     if (!widget)
         return;
     const Camera* camera = Camera::Main();
-    Vec3 top = Node().Position() + Vec3{0, height + HEAD_CLEARANCE, 0};
-    Vec3 screen = camera ? camera->WorldToScreenPoint(top) : Vec3{};
+    Vec3 screen = camera ? camera->WorldToScreenPoint(Node().Position() + FROM_FEET) : Vec3{};
     bool visible = camera && screen.z > 0.0f && IsActiveAndEnabled();
     widget->SetActive(visible);
     if (!visible)
@@ -308,9 +307,7 @@ void DressUnit(SceneNode& root, UnitFigure figure, int level) {
         AddPart(tool, "Head", Cached(figure, 0, "tool", [&] { return ToolMesh(figure); }));
     }
     if (!outfit.hostile) {
-        LevelBadge& badge = root.AddComponent<LevelBadge>();
-        badge.level = level;
-        badge.height = (BODY_AT.y + HEAD_Y + HEAD_RADIUS) * scale;
+        root.AddComponent<LevelBadge>().level = level;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneNode.h"
@@ -18,17 +19,17 @@ UnitFigure FigureOfKind(const std::string& id);
 // The colour of a level's band (belt and hat band) and of its badge.
 Color LevelColor(int level);
 
-// The number of a unit's level over its head, on the screen: a disc in the level's
-// colour with the level counted from 1, following the unit. It stays off the pointer's
-// way (never a raycast target) and goes with the unit.
+// The number of a unit's level on the screen: a disc in the level's colour with the
+// level counted from 1, at the unit's front left foot (the space over the head is for
+// the backpack label), following the unit. It stays off the pointer's way (never a
+// raycast target) and goes with the unit.
 class LevelBadge : public Component {
 public:
     static constexpr const char* CANVAS_NAME = "UnitBadges";
-    static constexpr float SIZE = 54.0f;          // canvas units across
-    static constexpr float HEAD_CLEARANCE = 0.5f; // world units above the model's top
+    static constexpr float SIZE = 54.0f;                   // canvas units across
+    static constexpr Vec3 FROM_FEET{-0.55f, 0.35f, -0.5f}; // world units, toward the camera's left
 
-    int level = 0;       // the unit's level, from 0
-    float height = 2.2f; // world units from the unit's feet to its head's top
+    int level = 0; // the unit's level, from 0
 
     void OnEnable() override;
     void OnDisable() override;

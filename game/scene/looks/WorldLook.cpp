@@ -43,6 +43,8 @@ void DressWorld(Scene& scene) {
     RenderSettings& settings = sea->AddComponent<RenderSettings>();
     settings.environment = GameEnvironment(scene);
     settings.imageCornerRadius = 28.0f;
+    settings.lightTextOutline = 0.08f;
+    settings.lightTextOutlineColor = palette::INK;
     AddScreenSprites(settings.sprites);
 }
 
