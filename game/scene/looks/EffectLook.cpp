@@ -67,6 +67,8 @@ ParticleSystem& HintSystem(SceneNode& node, Color color, float rate, float radiu
     ps.gravity = -1.5f;
     ps.shape = {ParticleShape::Kind::Sphere, radius, 25.0f};
     ps.maxParticles = 60;
+    // Added outside a scene's build it has already started on enabling.
+    ps.Stop();
     return ps;
 }
 

@@ -219,7 +219,8 @@ void DressPier(SceneNode& pier) {
                 for (float x : {-0.5f, 0.5f})
                     m.Append(MakeBox({0.16f, 0.08f, to - from}, palette::POST),
                              At({x * (width - 0.2f), y - 0.13f, (from + to) * 0.5f}));
-                for (float z = from + 0.3f; z < to; z += 2.6f)
+                // Posts stand in the water half; the island's end rests on the beach.
+                for (float z = from + 0.3f; z < from + (to - from) * 0.6f; z += 2.4f)
                     for (float x : {-0.5f, 0.5f})
                         m.Append(MakeCylinder(0.12f, 1.6f, 6, palette::POST),
                                  At({x * (width + 0.1f), y - 0.6f, z}));
@@ -241,12 +242,12 @@ void DressResurce(SceneNode& root, const std::string& templateName) {
         for (const Ref<SceneNode>& p : resurce->partsOfRes)
             if (p)
                 pieces.push_back(p.Get());
-    float top = 2.0f;
+    float top = 0.0f; // the highest piece
     for (SceneNode* p : pieces)
         top = std::max(top, p->LocalPosition().y);
 
     if (IsRock(templateName, resurce)) {
-        float size = top > 1.5f ? 1.0f : 0.75f;
+        float size = top > 1.3f ? 1.0f : 0.7f;
         AddPart(
             *model, "Core",
             CachedMesh(
@@ -269,6 +270,8 @@ void DressResurce(SceneNode& root, const std::string& templateName) {
         return;
     }
     TreeKind kind = TreeOf(templateName);
+    if (top <= 0.0f)
+        top = 2.5f;
     Color bark = kind == TreeKind::Birch ? Color::Hex(0xf2efe6) : palette::BARK;
     AddPart(*model, "Trunk",
             CachedMesh("trunk/" + std::to_string(static_cast<int>(kind)) + "/" + std::to_string(top),
@@ -291,17 +294,22 @@ void DressResurce(SceneNode& root, const std::string& templateName) {
     for (size_t i = 0; i < pieces.size(); ++i) {
         float t = pieces.size() > 1 ? static_cast<float>(i) / static_cast<float>(pieces.size() - 1) : 0.0f;
         Color c = leaves[i % 2];
+        // Pieces sit round the trunk; their meshes lean back toward it so the crown is
+        // whole, and it thins from the top as the last pieces break off first.
+        Vec3 at = pieces[i]->LocalPosition();
+        Vec3 toAxis{-at.x, 0.0f, -at.z};
         if (kind == TreeKind::Pine) {
-            float r = 0.85f - 0.4f * t;
-            AddPart(*pieces[i], "Needles",
-                    CachedMesh("pine piece/" + std::to_string(i % 2) + "/" + std::to_string(r),
-                               [=] { return MakeCone(r, 0.9f, 7, c); }));
+            float r = 1.0f - 0.55f * t;
+            std::string key = "pine tier/" + std::to_string(i % 2) + "/" + std::to_string(r);
+            AddPart(*pieces[i], "Needles", CachedMesh(key, [=] { return MakeCone(r, 0.85f, 8, c); }),
+                    toAxis * 0.85f);
         } else {
-            float r = kind == TreeKind::Oak ? 0.62f : 0.5f;
-            AddPart(*pieces[i], "Leaves",
-                    CachedMesh("leaf piece/" + std::to_string(static_cast<int>(kind)) + std::to_string(i % 2),
-                               [=] { return MakeSphere(r, 1, c); }),
-                    {}, {0, 30.0f * static_cast<float>(i), 0});
+            float r = kind == TreeKind::Oak ? 0.66f : 0.52f;
+            float lean = kind == TreeKind::Oak ? 0.45f : 0.35f;
+            std::string key =
+                "leaf cluster/" + std::to_string(static_cast<int>(kind)) + std::to_string(i % 2);
+            AddPart(*pieces[i], "Leaves", CachedMesh(key, [=] { return MakeSphere(r, 2, c); }), toAxis * lean,
+                    {0, 30.0f * static_cast<float>(i), 0});
         }
     }
 }

@@ -30,6 +30,7 @@ constexpr Vec3 RIGHT_ARM_AT{0.36f, 0.5f, 0.0f};
 constexpr Vec3 HAND_AT{0.0f, -0.6f, 0.0f}; // from the shoulder
 constexpr float HEAD_Y = 0.92f;            // from the body
 constexpr float HEAD_RADIUS = 0.3f;
+constexpr float TOOL_TILT = -55.0f; // degrees about x: the head toward the unit's front
 constexpr float MAX_SCALE = 1.6f;
 constexpr float SCALE_PER_LEVEL = 0.1f;
 
@@ -303,8 +304,11 @@ void DressUnit(SceneNode& root, UnitFigure figure, int level) {
         SceneNode& rifle = Joint(rightArm, "Rifle", HAND_AT);
         AddPart(rifle, "Gun", Cached(figure, 0, "rifle", [&] { return RifleMesh(outfit.hostile); }));
     } else {
+        // Held out in front of the arm's line, so it shows against the body and comes
+        // down ahead of the unit in a blow.
         SceneNode& tool = Joint(rightArm, "Tool", HAND_AT);
-        AddPart(tool, "Head", Cached(figure, 0, "tool", [&] { return ToolMesh(figure); }));
+        AddPart(tool, "Head", Cached(figure, 0, "tool", [&] { return ToolMesh(figure); }), {},
+                {TOOL_TILT, 0, 0});
     }
     if (!outfit.hostile) {
         root.AddComponent<LevelBadge>().level = level;

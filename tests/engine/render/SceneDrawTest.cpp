@@ -1,6 +1,7 @@
 #include "engine/render/SceneDraw.h"
 
 #include "engine/fx/ParticleSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Camera.h"
 #include "engine/platform/headless/OffscreenContext.h"
 #include "engine/render/MeshRenderer.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/FixedStepRunner.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -232,6 +234,56 @@ TEST(SceneDraw, AFadedLabelTakesItsOutlineWithIt) {
     EXPECT_FLOAT_EQ(t.outlineColor.a, 0.25f);
     text.SetAlpha(0.0f);
     EXPECT_EQ(BuildSceneDraw(s.scene).overlay.size(), 2u);
+}
+
+TEST(SceneDraw, LightTextsWithoutAnOutlineOfTheirOwnGetTheSettingsRim) {
+    TinyScene s;
+    s.settings->lightTextOutline = 0.1f;
+    s.settings->lightTextOutlineColor = Color::Hex(0x102030);
+    SceneNode& canvas = *s.scene.FindNode("Canvas");
+    auto label = [&](const char* name, Color color) {
+        SceneNode& node = canvas.CreateChild(name);
+        Place(node, {540, 1500}, {600, 200});
+        Text& text = node.AddComponent<Text>();
+        text.SetText(name);
+        text.SetFontSize(100);
+        text.SetColor(color);
+    };
+    label("light", Color::Hex(0xffd23a));
+    label("dark", Color::Hex(0x203050));
+    DrawList list = BuildSceneDraw(s.scene);
+    ASSERT_EQ(list.overlay.size(), 5u);
+    const auto& caption = std::get<ScreenText>(list.overlay[2]);
+    const auto& light = std::get<ScreenText>(list.overlay[3]);
+    const auto& dark = std::get<ScreenText>(list.overlay[4]);
+    EXPECT_NEAR(caption.outlineWidth, 2.0f, 1e-3f); // its own outline wins
+    EXPECT_NEAR(light.outlineWidth, 100 * 0.2f * 0.1f, 1e-3f);
+    EXPECT_EQ(light.outlineColor, Color::Hex(0x102030));
+    EXPECT_EQ(dark.outlineWidth, 0.0f);
+}
+
+TEST(SceneDraw, AButtonHeldDownDrawsSquashedTowardItsMiddle) {
+    TinyScene s;
+    SceneNode& panel = *s.scene.FindNode("Panel");
+    panel.AddComponent<Button>();
+    DrawList before = BuildSceneDraw(s.scene);
+    Pointer& finger = s.scene.System<InputSystem>().GetPointer();
+    Vec2 middle{540 * 0.2f, 300 * 0.2f};
+    finger.Press(middle);
+    FixedStepRunner(s.scene).RunFrames(1);
+    DrawList held = BuildSceneDraw(s.scene);
+    const auto& a = std::get<ScreenRect>(before.overlay[0]);
+    const auto& b = std::get<ScreenRect>(held.overlay[0]);
+    EXPECT_LT(b.width, a.width * 0.97f);
+    EXPECT_NEAR(b.x + b.width / 2, a.x + a.width / 2, 1e-3f);
+    EXPECT_LT(std::get<ScreenText>(held.overlay[2]).size, std::get<ScreenText>(before.overlay[2]).size);
+    // The coin on the button is squashed with it.
+    EXPECT_LT(s.coinFrames.back().rect.Width(), s.coinFrames.front().rect.Width());
+
+    // Slid off the button, the press no longer holds it.
+    finger.Move({200, 370});
+    FixedStepRunner(s.scene).RunFrames(1);
+    EXPECT_FLOAT_EQ(std::get<ScreenRect>(BuildSceneDraw(s.scene).overlay[0]).width, a.width);
 }
 
 TEST(SceneDraw, TheFrameRendersOffscreenWithEveryPartWhereTheSceneHasIt) {
