@@ -69,14 +69,15 @@ TEST_F(GameRender, TheSeaFillsTheTopCorners) {
 
 TEST_F(GameRender, TheHullIsRedWhereTheBoatStands) {
     const Boat& boat = *MergeManager::Instance()->CurrentBoat();
-    // The side of the hull facing the camera, halfway up its red band.
-    Vec3 side = boat.Node().Position() + Vec3{1.0f, 0.6f, -2.2f};
+    // The side of the hull facing the camera, halfway up its red band, left of the
+    // buttons at the bottom right.
+    Vec3 side = boat.Node().Position() + Vec3{-1.5f, 0.6f, -2.2f};
     Color hull = AtWorld(side);
     EXPECT_GT(hull.r, 0.6f);
     EXPECT_GT(hull.r, hull.g + 0.3f);
     EXPECT_GT(hull.r, hull.b + 0.3f);
-    // And the deck above it is wood, not hull paint or sea.
-    Color deck = AtWorld(boat.Node().Position() + Vec3{1.0f, 1.0f, 1.4f});
+    // And the deck is wood, not hull paint or sea: between two columns of cells, at the far rail.
+    Color deck = AtWorld(boat.Node().Position() + Vec3{-1.6f, 1.0f, 1.7f});
     EXPECT_GT(deck.r, deck.b + 0.2f);
     EXPECT_GT(deck.g, deck.b);
 }
