@@ -101,76 +101,90 @@ void HintSign::OnLateUpdate() {
 }
 
 void DressParticles(ParticlesManager& particles) {
+    // Effects the scene already authored are kept; the rest get these.
     const Color gold = palette::COIN, white = Color::White();
-    particles.instUnitParticle =
-        BurstTemplate("InstUnitParticle", {{.count = 16, .start = white, .end = Color::Hex(0xaee8ff, 0.0f)},
-                                           {.count = 8,
-                                            .speed = {0.5f, 1.5f},
-                                            .size = {0.3f, 0.5f},
-                                            .start = Color::Hex(0xfff6c0, 0.8f),
-                                            .end = Color::Hex(0xfff6c0, 0.0f),
-                                            .gravity = -1.0f}});
-    particles.mergeParticle = BurstTemplate("MergeParticle", {{.count = 28,
-                                                               .lifetime = {0.5f, 0.9f},
-                                                               .speed = {3.0f, 6.0f},
-                                                               .size = {0.2f, 0.35f},
-                                                               .start = gold,
-                                                               .end = Color::Hex(0xff8a1f, 0.0f),
-                                                               .gravity = 6.0f},
-                                                              {.count = 10,
-                                                               .lifetime = {0.3f, 0.5f},
-                                                               .speed = {0.5f, 1.0f},
-                                                               .size = {0.6f, 0.9f},
-                                                               .start = white.WithAlpha(0.9f),
-                                                               .end = white.WithAlpha(0.0f),
-                                                               .gravity = 0.0f,
-                                                               .endSize = 1.6f}});
-    particles.resurceParticles = {
-        {"wood", BurstTemplate("WoodChips", {{.count = 10,
-                                              .speed = {2.0f, 3.5f},
-                                              .size = {0.1f, 0.18f},
-                                              .start = palette::LOG_END,
-                                              .end = palette::LOG.WithAlpha(0.0f),
-                                              .gravity = 9.0f},
-                                             {.count = 6,
-                                              .speed = {1.0f, 2.0f},
-                                              .size = {0.14f, 0.22f},
-                                              .start = palette::LEAVES_LIGHT,
-                                              .end = palette::LEAVES.WithAlpha(0.0f),
-                                              .gravity = 3.0f}})},
-        {"stone", BurstTemplate("StoneDust", {{.count = 10,
-                                               .speed = {2.0f, 3.5f},
-                                               .size = {0.1f, 0.2f},
-                                               .start = palette::STONE,
-                                               .end = palette::STONE_DARK.WithAlpha(0.0f),
-                                               .gravity = 9.0f},
-                                              {.count = 5,
-                                               .lifetime = {0.5f, 0.8f},
-                                               .speed = {0.3f, 0.8f},
-                                               .size = {0.4f, 0.6f},
-                                               .start = Color::Hex(0xe6e2da, 0.7f),
-                                               .end = Color::Hex(0xe6e2da, 0.0f),
-                                               .gravity = -0.5f,
-                                               .endSize = 1.5f}})},
+    if (!particles.instUnitParticle)
+        particles.instUnitParticle = BurstTemplate(
+            "InstUnitParticle", {{.count = 16, .start = white, .end = Color::Hex(0xaee8ff, 0.0f)},
+                                 {.count = 8,
+                                  .speed = {0.5f, 1.5f},
+                                  .size = {0.3f, 0.5f},
+                                  .start = Color::Hex(0xfff6c0, 0.8f),
+                                  .end = Color::Hex(0xfff6c0, 0.0f),
+                                  .gravity = -1.0f}});
+    if (!particles.mergeParticle)
+        particles.mergeParticle = BurstTemplate("MergeParticle", {{.count = 28,
+                                                                   .lifetime = {0.5f, 0.9f},
+                                                                   .speed = {3.0f, 6.0f},
+                                                                   .size = {0.2f, 0.35f},
+                                                                   .start = gold,
+                                                                   .end = Color::Hex(0xff8a1f, 0.0f),
+                                                                   .gravity = 6.0f},
+                                                                  {.count = 10,
+                                                                   .lifetime = {0.3f, 0.5f},
+                                                                   .speed = {0.5f, 1.0f},
+                                                                   .size = {0.6f, 0.9f},
+                                                                   .start = white.WithAlpha(0.9f),
+                                                                   .end = white.WithAlpha(0.0f),
+                                                                   .gravity = 0.0f,
+                                                                   .endSize = 1.6f}});
+    auto hasHit = [&](const std::string& id) {
+        for (const ResurceParticle& hit : particles.resurceParticles)
+            if (hit.id == id && hit.particlePrefab)
+                return true;
+        return false;
     };
+    if (!hasHit("wood"))
+        particles.resurceParticles.push_back(
+            {"wood", BurstTemplate("WoodChips", {{.count = 10,
+                                                  .speed = {2.0f, 3.5f},
+                                                  .size = {0.1f, 0.18f},
+                                                  .start = palette::LOG_END,
+                                                  .end = palette::LOG.WithAlpha(0.0f),
+                                                  .gravity = 9.0f},
+                                                 {.count = 6,
+                                                  .speed = {1.0f, 2.0f},
+                                                  .size = {0.14f, 0.22f},
+                                                  .start = palette::LEAVES_LIGHT,
+                                                  .end = palette::LEAVES.WithAlpha(0.0f),
+                                                  .gravity = 3.0f}})});
+    if (!hasHit("stone"))
+        particles.resurceParticles.push_back(
+            {"stone", BurstTemplate("StoneDust", {{.count = 10,
+                                                   .speed = {2.0f, 3.5f},
+                                                   .size = {0.1f, 0.2f},
+                                                   .start = palette::STONE,
+                                                   .end = palette::STONE_DARK.WithAlpha(0.0f),
+                                                   .gravity = 9.0f},
+                                                  {.count = 5,
+                                                   .lifetime = {0.5f, 0.8f},
+                                                   .speed = {0.3f, 0.8f},
+                                                   .size = {0.4f, 0.6f},
+                                                   .start = Color::Hex(0xe6e2da, 0.7f),
+                                                   .end = Color::Hex(0xe6e2da, 0.0f),
+                                                   .gravity = -0.5f,
+                                                   .endSize = 1.5f}})});
 
     SceneNode& root = particles.Node();
     const Color green = Color::Hex(0x46d85c), red = Color::Hex(0xff4b4b);
-    SceneNode& plus = root.CreateChild("MagnetPlus");
-    ParticleSystem& middle = HintSystem(plus, green, 30.0f, 0.35f);
-    particles.magnetPlus = Ref<ParticleSystem>(middle);
-    AddSign(plus, middle, green, true);
-    SceneNode& a = root.CreateChild("MagnetPlusA");
-    SceneNode& b = root.CreateChild("MagnetPlusB");
-    particles.magnetPlusATR = Ref<SceneNode>(a);
-    particles.magnetPlusBTR = Ref<SceneNode>(b);
-    particles.magnetPlusA = Ref<ParticleSystem>(HintSystem(a, green, 14.0f, 0.25f));
-    particles.magnetPlusB = Ref<ParticleSystem>(HintSystem(b, green, 14.0f, 0.25f));
-    SceneNode& minus = root.CreateChild("MagnetMinus");
-    ParticleSystem& no = HintSystem(minus, red, 24.0f, 0.4f);
-    particles.magnetMinusTR = Ref<SceneNode>(minus);
-    particles.magnetMinus = Ref<ParticleSystem>(no);
-    AddSign(minus, no, red, false);
+    if (!particles.magnetPlus) {
+        SceneNode& plus = root.CreateChild("MagnetPlus");
+        particles.magnetPlus = Ref<ParticleSystem>(HintSystem(plus, green, 30.0f, 0.35f));
+        SceneNode& a = root.CreateChild("MagnetPlusA");
+        SceneNode& b = root.CreateChild("MagnetPlusB");
+        particles.magnetPlusATR = Ref<SceneNode>(a);
+        particles.magnetPlusBTR = Ref<SceneNode>(b);
+        particles.magnetPlusA = Ref<ParticleSystem>(HintSystem(a, green, 14.0f, 0.25f));
+        particles.magnetPlusB = Ref<ParticleSystem>(HintSystem(b, green, 14.0f, 0.25f));
+    }
+    if (!particles.magnetMinus) {
+        SceneNode& minus = root.CreateChild("MagnetMinus");
+        particles.magnetMinusTR = Ref<SceneNode>(minus);
+        particles.magnetMinus = Ref<ParticleSystem>(HintSystem(minus, red, 24.0f, 0.4f));
+    }
+    // The signs go with whichever systems the hint plays.
+    AddSign(particles.magnetPlus->Node(), *particles.magnetPlus, green, true);
+    AddSign(particles.magnetMinus->Node(), *particles.magnetMinus, red, false);
 }
 
 } // namespace dh

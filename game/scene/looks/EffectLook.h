@@ -17,10 +17,11 @@ public:
     void OnLateUpdate() override;
 };
 
-// Every effect the particle manager plays: sparkles when a unit lands on the board, a
-// golden burst on a merge, wood chips and stone dust at a tool's blow, and the merge
-// hint (green sparkles and a plus between two units that merge, red and a minus
-// between two that do not).
+// The effects the particle manager plays, where the scene has not authored them
+// already: sparkles when a unit lands on the board, a golden burst on a merge, wood
+// chips and stone dust at a tool's blow, the merge hint's sparkles (green between two
+// units that merge, red between two that do not); and over the hint, in any case, a
+// plus or a minus sign that shows while it plays.
 void DressParticles(ParticlesManager& particles);
 
 } // namespace dh

@@ -13,7 +13,7 @@ inline constexpr const char* SPRITE_FIGHTER = "icon_fighter";
 inline constexpr const char* SPRITE_GUNNER = "icon_gunner";
 inline constexpr const char* SPRITE_BOAT = "icon_boat";
 inline constexpr const char* SPRITE_DECK = "icon_deck";
-inline constexpr const char* SPRITE_HAND = "icon_hand";
+inline constexpr const char* SPRITE_HAND = "tutorial_hand"; // points up: the fingertip at the top middle
 inline constexpr const char* SPRITE_BADGE = "badge";
 // Panels: a button's face on a darker lip (a toy key), its inner plate, a window.
 inline constexpr const char* SPRITE_BUTTON_BACK = "button_back";
