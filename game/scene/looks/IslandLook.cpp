@@ -253,10 +253,10 @@ void DressResurce(SceneNode& root, const std::string& templateName) {
             CachedMesh(
                 "rock core/" + std::to_string(size),
                 [size] {
-                    Mesh m = MakeSphere(1.0f, 1, palette::STONE);
+                    Mesh m = MakeSphere(1.0f, 2, palette::STONE);
                     Mesh placed;
                     placed.Append(m, At({0, 0.45f * size, 0}, {0, 20, 0}, Vec3{1.1f, 0.75f, 1.0f} * size));
-                    placed.Append(MakeSphere(0.5f, 1, palette::STONE_DARK),
+                    placed.Append(MakeSphere(0.5f, 2, palette::STONE_DARK),
                                   At({0.5f * size, 0.25f, -0.3f * size}, {0, 50, 0}, Vec3::One() * size));
                     return placed;
                 }),

@@ -12,6 +12,7 @@
 #include "game/scene/looks/LookParts.h"
 #include "game/scene/looks/Palette.h"
 #include "game/scene/looks/ScreenLook.h"
+#include "game/ui/MainUI.h"
 
 #include <algorithm>
 #include <array>
@@ -199,7 +200,16 @@ Canvas* BadgeCanvas(Scene& scene) {
     if (SceneNode* node = scene.FindNode(LevelBadge::CANVAS_NAME))
         return node->GetComponent<Canvas>();
     SceneNode& node = scene.CreateNode(LevelBadge::CANVAS_NAME);
-    return &node.AddComponent<Canvas>();
+    Canvas& canvas = node.AddComponent<Canvas>();
+    // Under the screen's own widgets: a button over a unit hides its badge.
+    canvas.SetSortOrder(LevelBadge::CANVAS_SORT_ORDER);
+    return &canvas;
+}
+
+// Badges help the merging: while the board is closed (a run) they would only clutter.
+bool BoardOpen() {
+    const MainUI* ui = MainUI::Instance();
+    return !ui || !ui->mergeWindow || ui->mergeWindow->ActiveInHierarchy();
 }
 
 } // namespace
@@ -265,7 +275,7 @@ void LevelBadge::Place() {
         return;
     const Camera* camera = Camera::Main();
     Vec3 screen = camera ? camera->WorldToScreenPoint(Node().Position() + FROM_FEET) : Vec3{};
-    bool visible = camera && screen.z > 0.0f && IsActiveAndEnabled();
+    bool visible = camera && screen.z > 0.0f && IsActiveAndEnabled() && BoardOpen();
     widget->SetActive(visible);
     if (!visible)
         return;

@@ -21,11 +21,13 @@ Color LevelColor(int level);
 
 // The number of a unit's level on the screen: a disc in the level's colour with the
 // level counted from 1, at the unit's front left foot (the space over the head is for
-// the backpack label), following the unit. It stays off the pointer's way (never a
-// raycast target) and goes with the unit.
+// the backpack label), following the unit while the board is open. It stays off the
+// pointer's way (never a raycast target), under the screen's widgets, and goes with
+// the unit.
 class LevelBadge : public Component {
 public:
     static constexpr const char* CANVAS_NAME = "UnitBadges";
+    static constexpr int CANVAS_SORT_ORDER = -1;
     static constexpr float SIZE = 54.0f;                   // canvas units across
     static constexpr Vec3 FROM_FEET{-0.55f, 0.35f, -0.5f}; // world units, toward the camera's left
 

@@ -5,6 +5,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/board/MergeManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/island/Level.h"
 #include "game/scene/looks/BoatLook.h"
 #include "game/scene/looks/UnitLook.h"
 
@@ -106,7 +107,7 @@ TEST_F(BoardLooks, EveryKindAndLevelIsDressedBiggerWithLevelWithItsToolAndBadge)
     }
 }
 
-TEST_F(BoardLooks, TheBadgeCountsFromOneLetsPressesThroughAndLeavesWithItsUnit) {
+TEST_F(BoardLooks, TheBadgeCountsFromOneLetsPressesThroughShowsOnTheBoardAndLeavesWithItsUnit) {
     StartAtBoat(0);
     Unit* starter = Board().GetAllUnits().front();
     SceneNode* badge = scene->FindNode(LevelBadge::CANVAS_NAME)->FindChild("Badge");
@@ -119,6 +120,11 @@ TEST_F(BoardLooks, TheBadgeCountsFromOneLetsPressesThroughAndLeavesWithItsUnit) 
     Vec2 feet = ScreenPointOf(starter->Node().Position());
     EXPECT_LT((at - feet).Length(), 100.0f);
     EXPECT_FALSE(scene->System<UiSystem>().IsOverUi(at));
+
+    // During a run the board is closed and the badges stand down.
+    Level::Instance()->StartResourceExtraction();
+    Frames(1);
+    EXPECT_FALSE(badge->ActiveSelf());
 
     Ref<SceneNode> widget(*badge);
     Destroy(starter->Node());

@@ -17,12 +17,13 @@ constexpr int H = 384;
 // The real scene drawn offscreen once the boat has arrived, checked where a broken
 // renderer or a lost look would show: not a golden image, a few regions.
 class GameRender : public test::GameFixture {
-  protected:
+protected:
     void SetUp() override {
         GameFixture::SetUp();
         gl = OffscreenContext::Create(W, H);
         if (!gl)
-            GTEST_SKIP() << "no offscreen OpenGL ES 3 here (EGL surfaceless platform); game render not checked";
+            GTEST_SKIP()
+                << "no offscreen OpenGL ES 3 here (EGL surfaceless platform); game render not checked";
         gl->Bind();
         renderer = Renderer::Create();
         ASSERT_NE(renderer, nullptr);
