@@ -17,6 +17,20 @@ TEST(Options, HeadlessRunWithEveryValue) {
     EXPECT_EQ(p.options.dumpState, std::filesystem::path("/tmp/x/state.json"));
 }
 
+TEST(Options, ScreenshotWithItsSize) {
+    ParsedOptions p = ParseOptions({"--screenshot", "shot.png", "--frames", "120", "--size", "270x480"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(p.options.frames, 120);
+    EXPECT_EQ(p.options.width, 270);
+    EXPECT_EQ(p.options.height, 480);
+    // Both ends of the allowed range, and a capital X.
+    p = ParseOptions({"--size", "16X4096"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.width, 16);
+    EXPECT_EQ(p.options.height, 4096);
+}
+
 TEST(Options, NothingGivenKeepsDefaults) {
     ParsedOptions p = ParseOptions({});
     ASSERT_EQ(p.error, "");
@@ -25,6 +39,9 @@ TEST(Options, NothingGivenKeepsDefaults) {
     EXPECT_FALSE(p.options.dataDir);
     EXPECT_FALSE(p.options.seed);
     EXPECT_FALSE(p.options.dumpState);
+    EXPECT_FALSE(p.options.screenshot);
+    EXPECT_EQ(p.options.width, 540);
+    EXPECT_EQ(p.options.height, 960);
 }
 
 TEST(Options, BadLinesAreRefused) {
@@ -46,6 +63,19 @@ TEST(Options, BadLinesAreRefused) {
         // Capture mode resets the saves: only of a folder named on the line.
         {"--capture"},
         {"--capture", "--headless", "--frames", "5"},
+        {"--screenshot"},
+        {"--screenshot", ""},
+        {"--size"},
+        {"--size", "540"},
+        {"--size", "x960"},
+        {"--size", "540x"},
+        {"--size", "0x960"},
+        {"--size", "540x-1"},
+        {"--size", "15x960"},
+        {"--size", "540x4097"},
+        {"--size", "540x960x2"},
+        {"--size", " 540x960"},
+        {"--size", "540*960"},
     };
     for (const auto& args : cases) {
         std::string line;
