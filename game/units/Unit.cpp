@@ -42,6 +42,9 @@ void Unit::Init() {
     else
         unitStateMashine = std::make_unique<UnitStateMashine>(this);
     done = false;
+    // A unit still gliding onto its cell (the last stretch home, a drop's move) is put
+    // where that glide ends before its agent takes over: that place is its home.
+    GetScene().System<Tweens>().KillTweensOf(Node(), true);
     EnableAgent();
     if (backpack)
         backpack->onUpdate = [this] { UpdateBackPack(); };
