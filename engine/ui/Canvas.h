@@ -22,12 +22,17 @@ enum class CanvasScaling {
 // widgets below it are drawn in hierarchy order (parent before children, siblings
 // in order), later ones on top. A Canvas below another starts a fresh full-screen
 // tree with its own scaling. Disabling the component hides everything below it.
+// Top-level canvases are drawn by their sort order, lowest first, and in scene order
+// among equals; the pointer meets them the other way round.
 class Canvas : public Component {
-  public:
+public:
     static constexpr Vec2 REFERENCE_RESOLUTION{1080.0f, 1920.0f};
 
     CanvasScaling Scaling() const { return scaling; }
     void SetScaling(CanvasScaling s) { scaling = s; }
+    // Only top-level canvases are sorted; one below another is drawn in its hierarchy place.
+    int SortOrder() const { return sortOrder; }
+    void SetSortOrder(int order) { sortOrder = order; }
 
     // Screen pixels per canvas unit, > 0.
     float ScaleFactor() const;
@@ -41,8 +46,9 @@ class Canvas : public Component {
     // Makes sure the scene's widget service exists, so that clicks reach buttons.
     void OnCreate() override;
 
-  private:
+private:
     CanvasScaling scaling = CanvasScaling::ScaleWithScreen;
+    int sortOrder = 0;
 };
 
 } // namespace dh

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dh {
@@ -88,9 +89,14 @@ void UiSystem::Collect(std::vector<Placed>& out) const {
         for (const auto& child : n.Children())
             self(self, *child, f, alpha);
     };
+    std::vector<const Canvas*> tops;
     for (const Canvas* c : scene.FindComponents<Canvas>())
         if (!HasCanvasAbove(c->Node()))
-            walk(walk, c->Node(), Frame{screen, 1.0f}, 1.0f);
+            tops.push_back(c);
+    std::stable_sort(tops.begin(), tops.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    for (const Canvas* c : tops)
+        walk(walk, c->Node(), Frame{screen, 1.0f}, 1.0f);
 }
 
 std::vector<UiDrawItem> UiSystem::DrawList() const {

@@ -10,8 +10,8 @@ namespace dh {
 
 namespace {
 
-constexpr float OUTWARD_PUSH = 0.1f;    // each end of the can-merge hint, along the line between the units
-constexpr float TOWARD_CAMERA = 2.0f;   // each end, toward the camera
+constexpr float OUTWARD_PUSH = 0.1f;  // each end of the can-merge hint, along the line between the units
+constexpr float TOWARD_CAMERA = 2.0f; // each end, toward the camera
 
 Vec3 CameraPosition(Vec3 fallback) {
     Camera* camera = Camera::Main();

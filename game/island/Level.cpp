@@ -11,6 +11,7 @@
 #include "game/flow/ReadWriteJson.h"
 #include "game/flow/SaveKeys.h"
 #include "game/island/LevelIsland.h"
+#include "game/island/Resurce.h"
 #include "game/services/MainAnalitics.h"
 #include "game/ui/FinishUnitSellPanel.h"
 #include "game/ui/MainUI.h"

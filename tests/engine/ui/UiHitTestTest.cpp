@@ -13,7 +13,7 @@ using test::AddImage;
 // Bottom to top: "under" and "panel" (both 400 x 400 at the centre of the screen),
 // in the panel a "button" (200 x 100) with a "label" on it. Rows change one thing.
 class UiHitTest : public test::UiScene {
-  protected:
+protected:
     struct Parts {
         SceneNode& under;
         SceneNode& panel;
@@ -75,6 +75,19 @@ TEST_F(UiHitTest, TheTopMostVisibleTargetTakesThePointer) {
          centre, "cover", false},
         {"a later canvas covers the button",
          [](Scene& s, Parts&) {
+             AddImage(test::MakeCanvas(s, "Top"), "sheet", {540, 960}, {1080, 1920});
+         },
+         centre, "sheet", false},
+        {"a later canvas sorted below stays under the button",
+         [](Scene& s, Parts&) {
+             SceneNode& below = test::MakeCanvas(s, "Below");
+             below.GetComponent<Canvas>()->SetSortOrder(-1);
+             AddImage(below, "sheet", {540, 960}, {1080, 1920});
+         },
+         centre, "button", true},
+        {"an earlier canvas sorted above covers the button",
+         [](Scene& s, Parts& p) {
+             p.panel.GetComponentInParent<Canvas>()->SetSortOrder(-1);
              AddImage(test::MakeCanvas(s, "Top"), "sheet", {540, 960}, {1080, 1920});
          },
          centre, "sheet", false},

@@ -57,7 +57,8 @@ protected:
 };
 
 TEST_F(IslandRun, TheStarterWoodcutterClearsTheFirstIslandRunByRunAndTheNextLevelFollows) {
-    Launch();
+    // Run after run from the start button alone: the tutorial would ask for a purchase first.
+    LaunchWithoutTutorial();
     LogCapture log;
     int runs = 0;
     while (runs < 10) {
@@ -142,7 +143,8 @@ TEST_F(IslandRun, WhenEveryUnitOfTheRunDiesTheLevelIsLostUnlessMoneyStillBuysAUn
     for (const Outcome& c : table) {
         SCOPED_TRACE(c.name);
         GiveMoney(c.money);
-        Launch();
+        // Each case presses start: the tutorial's stored step would have hidden it.
+        LaunchWithoutTutorial();
         WaitForTheBoard();
         PressStart();
         ASSERT_EQ(Island().units.size(), 1u);
@@ -174,7 +176,8 @@ TEST_F(IslandRun, StartingWithAnEmptyBoardDecidesAtOnce) {
     for (const EmptyBoardCase& c : table) {
         SCOPED_TRACE(c.name);
         GiveMoney(c.money);
-        Launch();
+        // Each case presses start: the tutorial's stored step would have hidden it.
+        LaunchWithoutTutorial();
         WaitForTheBoard();
         for (Unit* unit : MergeManager::Instance()->GetAllUnits())
             Destroy(unit->Node());

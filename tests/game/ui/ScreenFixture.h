@@ -28,21 +28,6 @@ class ScreenFixture : public GameFixture {
 protected:
     static constexpr float SLIDE_IN = 1.6f; // seconds: a little more than the boat's slide
 
-    // The game as it is once no tutorial is registered: the same scene without its
-    // tutorial component, for every load and reload of this launch.
-    void LaunchWithoutTutorial() {
-        scene.reset();
-        Prefs::Open(folder / PREFS_FILE);
-        Random::Seed(SEED);
-        scene = std::make_unique<Scene>();
-        scene->RegisterBuilder(std::string(GAME_SCENE), [](Scene& s) {
-            BuildGameScene(s);
-            // Going before the first phase, it never registers.
-            if (TutorialManager* tutorial = s.FindComponent<TutorialManager>(true))
-                s.Destroy(*tutorial);
-        });
-        scene->Load(std::string(GAME_SCENE));
-    }
     // Stored as a player would have left them before this launch.
     static void Store(std::string_view key, int value) {
         Prefs::SetInt(key, value);

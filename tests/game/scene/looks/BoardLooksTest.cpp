@@ -1,0 +1,154 @@
+#include "engine/random/Random.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/board/MergeManager.h"
+#include "game/flow/SaveKeys.h"
+#include "game/island/Level.h"
+#include "game/scene/looks/BoatLook.h"
+#include "game/scene/looks/UnitLook.h"
+
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace dh {
+namespace {
+
+// The boat and the units of the real scene, as the looks dress them.
+class BoardLooks : public test::GameFixture {
+protected:
+    static MergeManager& Board() { return *MergeManager::Instance(); }
+    void StartAtBoat(int level) {
+        Prefs::SetInt(PREF_BOAT, level);
+        Prefs::SetInt(PREF_MONEY, 100000);
+        Prefs::Save();
+        Launch();
+        ASSERT_TRUE(RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 3.0f));
+    }
+    static int Drawn(const SceneNode& node) {
+        int n = 0;
+        for (const MeshRenderer* r : node.GetComponentsInChildren<MeshRenderer>())
+            n += r->IsActiveAndEnabled() && r->mesh && !r->mesh->Empty();
+        return n;
+    }
+    static const SceneNode* Padlock(const Boat& boat, size_t cell) {
+        return boat.Node().FindDescendant("Padlock" + std::to_string(cell));
+    }
+};
+
+TEST_F(BoardLooks, EveryBoatShowsItsHullATileOnOpenCellsAndAPadlockOnClosedOnes) {
+    for (int level = 0; level < static_cast<int>(LoadBoats("boats.json").size()); ++level) {
+        StartAtBoat(level);
+        Boat& boat = *Board().CurrentBoat();
+        ASSERT_EQ(boat.Level(), level);
+        SceneNode* hull = boat.Node().FindDescendant("Hull");
+        ASSERT_NE(hull, nullptr) << "boat " << level;
+        EXPECT_GT(Drawn(*hull), 0);
+        for (size_t i = 0; i < boat.GridItems().size(); ++i) {
+            const SceneNode& cell = boat.GridItems()[i]->Node();
+            const SceneNode* lock = Padlock(boat, i);
+            ASSERT_NE(lock, nullptr) << "boat " << level << " cell " << i;
+            bool open = static_cast<int>(i) < boat.upgradeStep;
+            EXPECT_EQ(cell.ActiveInHierarchy(), open);
+            EXPECT_EQ(Drawn(cell) > 0, open) << "boat " << level << " cell " << i;
+            EXPECT_EQ(lock->ActiveInHierarchy(), !open) << "boat " << level << " cell " << i;
+        }
+    }
+}
+
+TEST_F(BoardLooks, AnUpgradeLiftsThePadlockOfTheCellItOpens) {
+    StartAtBoat(0);
+    Boat& boat = *Board().CurrentBoat();
+    size_t next = static_cast<size_t>(boat.upgradeStep);
+    ASSERT_LT(next, boat.GridItems().size());
+    ASSERT_TRUE(Padlock(boat, next)->ActiveInHierarchy());
+    Board().UpgradeBoat();
+    Frames(1);
+    EXPECT_FALSE(Padlock(boat, next)->ActiveInHierarchy());
+    EXPECT_GT(Drawn(boat.GridItems()[next]->Node()), 0);
+}
+
+TEST_F(BoardLooks, EveryKindAndLevelIsDressedBiggerWithLevelWithItsToolAndBadge) {
+    StartAtBoat(static_cast<int>(LoadBoats("boats.json").size()) - 1);
+    for (const char* id : {"1", "2", "3", "4"}) {
+        std::optional<int> top = MergeData::instance->GetMaxLevelMiners(id);
+        ASSERT_TRUE(top) << id;
+        float lastScale = 0.0f;
+        for (int level = 0; level <= *top; ++level) {
+            SCOPED_TRACE(std::string("kind ") + id + " level " + std::to_string(level));
+            const Template* tpl = MergeData::instance->GetMinerPrefab(id, level);
+            ASSERT_NE(tpl, nullptr);
+            SceneNode& unit = scene->Spawn(*tpl, Vec3{0, 1, 0}, Quat::Identity());
+            SceneNode* model = unit.FindChild("Model");
+            ASSERT_NE(model, nullptr);
+            for (const char* joint : {"Body", "LeftArm", "RightArm", "LeftLeg", "RightLeg"}) {
+                SceneNode* node = model->FindDescendant(joint);
+                ASSERT_NE(node, nullptr) << joint;
+                EXPECT_GT(Drawn(*node), 0) << joint;
+            }
+            bool gunner = std::string(id) == "4";
+            SceneNode* held = model->FindDescendant(gunner ? "Rifle" : "Tool");
+            ASSERT_NE(held, nullptr);
+            EXPECT_GT(Drawn(*held), 0);
+            // Bigger with every level until the cap, never smaller.
+            float scale = model->LocalScale().y;
+            EXPECT_GE(scale, lastScale);
+            if (level > 0 && level < 5) {
+                EXPECT_GT(scale, lastScale);
+            }
+            lastScale = scale;
+            ASSERT_NE(unit.GetComponent<LevelBadge>(), nullptr);
+            Destroy(unit);
+        }
+    }
+}
+
+TEST_F(BoardLooks, TheBadgeCountsFromOneLetsPressesThroughShowsOnTheBoardAndLeavesWithItsUnit) {
+    StartAtBoat(0);
+    Unit* starter = Board().GetAllUnits().front();
+    SceneNode* badge = scene->FindNode(LevelBadge::CANVAS_NAME)->FindChild("Badge");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_TRUE(badge->ActiveInHierarchy());
+    EXPECT_EQ(badge->FindChild("Level")->GetComponent<Text>()->GetText(), "1");
+    EXPECT_EQ(badge->GetComponent<Image>()->GetColor(), LevelColor(0));
+    // Over the unit's feet, yet a press there still reaches the board.
+    Vec2 at = scene->System<UiSystem>().NodeRect(*badge).Center();
+    Vec2 feet = ScreenPointOf(starter->Node().Position());
+    EXPECT_LT((at - feet).Length(), 100.0f);
+    EXPECT_FALSE(scene->System<UiSystem>().IsOverUi(at));
+
+    // During a run the board is closed and the badges stand down.
+    Level::Instance()->StartResourceExtraction();
+    Frames(1);
+    EXPECT_FALSE(badge->ActiveSelf());
+
+    Ref<SceneNode> widget(*badge);
+    Destroy(starter->Node());
+    Frames(2);
+    EXPECT_FALSE(widget);
+}
+
+TEST_F(BoardLooks, ThePickedUnitStandsInARingOnlyWhileItIsDragged) {
+    StartAtBoat(0);
+    Unit* starter = Board().GetAllUnits().front();
+    SceneNode* ring = scene->FindNode("SelectionRing");
+    ASSERT_NE(ring, nullptr);
+    auto shown = [&] { return ring->Child(0).ActiveSelf(); };
+    EXPECT_FALSE(shown());
+    Vec2 at = ScreenPointOf(starter->Node().Position());
+    PressAt(at);
+    MoveTo(at + Vec2{5, 5});
+    ASSERT_TRUE(Board().selectedUnit);
+    EXPECT_TRUE(shown());
+    EXPECT_NEAR(ring->Position().x, starter->Node().Position().x, 1e-3f);
+    ReleaseAt(at + Vec2{5, 5});
+    Frames(1);
+    EXPECT_FALSE(shown());
+}
+
+} // namespace
+} // namespace dh
