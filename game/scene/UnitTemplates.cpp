@@ -21,9 +21,8 @@ namespace dh {
 
 namespace {
 
-// A unit's node is at its feet: on the walkable deck floor on the board (its cell lies the
-// board's height offset below) and on the ground ashore. The picking and drop rays hit
-// this box round the node.
+// A unit stands with its node one unit above the deck (the board's height offset), so the
+// box reaches from just above the deck to about a head above the node.
 constexpr Vec3 PICK_BOX_SIZE{0.9f, 1.6f, 0.9f};
 constexpr Vec3 PICK_BOX_CENTRE{0.0f, 0.0f, 0.0f};
 

@@ -23,6 +23,7 @@ constexpr float ON_THE_SPOT = 1e-3f;
 // A unit's home is the place it stands on its cell, as the board stood it there: whatever
 // the crew did on the island, and however soon after the last move on the board the
 // player presses start, it comes back to that place, passing the boat's unload volume.
+// Played without the tutorial, which would hold the start button back for its own steps.
 class UnitHome : public test::GameFixture {
 protected:
     static MergeManager& Board() { return *MergeManager::Instance(); }
@@ -92,7 +93,7 @@ protected:
 };
 
 TEST_F(UnitHome, AfterARunEveryUnitStandsOnItsCellAtTheHeightTheBoardStoodItAt) {
-    Launch();
+    LaunchWithoutTutorial();
     WaitForTheBoard();
     // The woodcutter walks to the trees and back; the miner finds no rock on the first
     // island and turns home at once, from the deck.
@@ -123,7 +124,7 @@ TEST_F(UnitHome, StartPressedRightAfterTheLastMoveOnTheBoardStillSendsTheWorkerF
     };
     for (const EarlyStartCase& c : table) {
         SCOPED_TRACE(c.name);
-        Launch();
+        LaunchWithoutTutorial();
         WaitForTheBoard();
         const int cell = Arrange(c.lastMove);
         if (HasFatalFailure() || cell < 0)
