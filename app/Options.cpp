@@ -31,11 +31,15 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: deckhands [--headless] [--screenshot FILE.png] [--frames N] [--size WxH]\n"
+    return "usage: deckhands [--headless] [--screenshot FILE.png] [--capture] [--frames N] [--size WxH]\n"
            "                 [--data-dir DIR] [--seed S] [--dump-state FILE]\n"
            "  (no option)        play in a window; without a display, run headless\n"
            "  --headless         run without a window, with a fixed step of 1/60 s\n"
            "  --screenshot FILE  run headless, then draw the next frame offscreen into a PNG file\n"
+           "  --capture          the scene for recording video (needs --data-dir): the saves in\n"
+           "                     DIR reset to the second level and boat, a large balance,\n"
+           "                     every unlocked buy button, a fully open deck and a button\n"
+           "                     that stages enemies\n"
            "  --frames N         frames to run headless or before the screenshot (default 600)\n"
            "  --size WxH         screenshot pixels or window size (default 540x960)\n"
            "  --data-dir DIR     folder for saves and preferences\n"
@@ -56,6 +60,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--capture") {
+            o.capture = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {
@@ -92,6 +98,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             return fail("unknown option: " + arg);
         }
     }
+    // Capture mode wipes the saves of its folder: never the player's own by default.
+    if (o.capture && !o.dataDir)
+        return fail("--capture resets the saves in its data folder: give it one with --data-dir");
     return parsed;
 }
 

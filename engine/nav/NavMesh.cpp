@@ -224,8 +224,10 @@ NavMesh::Move NavMesh::MoveAlongSurface(NavLocation from, Vec3 target) const {
         return {{{target.x, HeightAt(from.polygon, target.x, target.z), target.z}, from.polygon}, false};
     // Look through the polygons in the circle whose diameter is the step: the target is either in
     // one of them, or the nearest point of them to it is as far as the step can get.
+    // Portals may end up to the edge tolerance short of the corners they run between (where a
+    // pier's side crosses the shore), so a step along a polygon's side looks that much wider.
     Vec3 centre = (from.point + target) * 0.5f;
-    float radius = std::sqrt(PlanDistanceSq(from.point, target)) * 0.5f + 1e-3f;
+    float radius = std::sqrt(PlanDistanceSq(from.point, target)) * 0.5f + 1e-3f + edgeTolerance;
     float radiusSq = radius * radius;
     int open[MAX_WALK_POLYGONS];
     size_t count = 0;

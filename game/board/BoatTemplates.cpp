@@ -9,6 +9,7 @@
 #include "game/board/Boat.h"
 #include "game/board/GridItem.h"
 #include "game/core/JsonFields.h"
+#include "game/units/TriggerHandler.h"
 
 #include <cmath>
 #include <optional>
@@ -23,6 +24,11 @@ constexpr std::string_view TAG = "boats";
 // Cells stand 1.6 apart on the authored decks; a slightly smaller collider keeps the
 // drop ray from ever seeing two cells at once.
 constexpr Vec3 CELL_COLLIDER_SIZE{1.4f, 0.2f, 1.4f};
+
+// The unload volume lies along the deck's edge toward the island (+z), which every unit
+// crosses on its way home; its inner side keeps clear of units standing on the cells.
+constexpr float UNLOAD_DEPTH = 0.8f;  // across the edge, world units
+constexpr float UNLOAD_HEIGHT = 2.0f; // world units, from the deck up
 
 bool ReadVec3(const Json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3)
@@ -147,6 +153,12 @@ BoatTemplate MakeBoatTemplate(const BoatDefinition& boat) {
             cell.AddComponent<GridItem>();
             cell.AddComponent<BoxCollider>().size = CELL_COLLIDER_SIZE;
         }
+        SceneNode& unload = root.CreateChild("UnloadVolume");
+        unload.SetLocalPosition({0.0f, UNLOAD_HEIGHT * 0.5f, boat.deckSize.y * 0.5f});
+        BoxCollider& volume = unload.AddComponent<BoxCollider>();
+        volume.size = {boat.deckSize.x, UNLOAD_HEIGHT, UNLOAD_DEPTH};
+        volume.isTrigger = true;
+        unload.AddComponent<TriggerHandler>();
         component.Fill();
     };
     return made;

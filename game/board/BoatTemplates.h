@@ -36,7 +36,8 @@ std::vector<BoatDefinition> ParseBoats(std::string_view text, std::string_view w
 std::vector<BoatDefinition> LoadBoats(std::string_view resourceName);
 
 // A template whose root carries the Boat, with a "Model" node, the resource box and one
-// node per cell holding a GridItem and a thin box collider on GRID_LAYER.
+// node per cell holding a GridItem and a thin box collider on GRID_LAYER, and the unload
+// volume (TriggerHandler) along the deck's edge toward the island.
 BoatTemplate MakeBoatTemplate(const BoatDefinition& boat);
 
 } // namespace dh

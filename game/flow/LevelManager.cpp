@@ -49,18 +49,36 @@ void LevelManager::OnCreate() {
     island->Save(levelNumber, levelPrefab, islandRotation);
 }
 
-void LevelManager::SpawnLoadRandomLevels(int, const ReadWriteJson&) {
+void LevelManager::SpawnLoadRandomLevels(int, const ReadWriteJson& readWriteJson) {
     if (randomLevles.empty()) {
         LogTagged(TAG, "no random island to build");
         return;
     }
-    randomLevleNum = Random::Range(0, static_cast<int>(randomLevles.size()));
+    // A random level resumes as a hand-made one does: a record naming this level rebuilds
+    // its island from its own template, and the board comes back with it.
+    levelSave.reset();
+    readWriteJson.LoadFromDisk(levelSave, SAVE_RANDOM_LEVEL);
+    const bool resume = NeedLoadLevelFromSave();
+    if (resume && levelSave->levelPrefab < static_cast<int>(randomLevles.size()))
+        randomLevleNum = levelSave->levelPrefab;
+    else {
+        if (resume)
+            LogTagged(TAG, "saved random island names template " + std::to_string(levelSave->levelPrefab) +
+                               ", which there is not; a new island is made");
+        randomLevleNum = Random::Range(0, static_cast<int>(randomLevles.size()));
+    }
     levelPrefab = randomLevleNum;
     SceneNode& node = GetScene().Spawn(randomLevles[static_cast<size_t>(randomLevleNum)]);
-    if (LevelRandom* island = node.GetComponent<LevelRandom>())
-        island->InitLevel();
-    else
+    LevelRandom* island = node.GetComponent<LevelRandom>();
+    if (!island) {
         LogTagged(TAG, "random island " + std::to_string(randomLevleNum) + " has no LevelRandom");
+        return;
+    }
+    if (!resume || randomLevleNum != levelSave->levelPrefab || !island->LoadLevel(*levelSave))
+        island->InitLevel();
+    // Written at once, as a hand-made island is, so that a board bought before the first
+    // run resumes with this island after a relaunch.
+    island->Save(Prefs::GetInt(PREF_LEVEL), levelPrefab, islandRotation);
 }
 
 bool LevelManager::NeedLoadLevelFromSave() const {

@@ -42,6 +42,8 @@ public:
     Template EnemyPrefab() const;
 
 private:
+    // A random island: rebuilt from "randomLevel" when that names this level (the board
+    // then resumes with it), else drawn afresh; saved at once either way.
     void SpawnLoadRandomLevels(int numLevel, const ReadWriteJson& readWriteJson);
 };
 

@@ -14,6 +14,8 @@ Json LevelSave::ToJson() const {
         resources.push_back(resource.ToJson());
     json["resourceSaves"] = std::move(resources);
     json["islandRotation"] = JsonFloat(islandRotation);
+    if (levelpref)
+        json["levelpref"] = *levelpref;
     return json;
 }
 
@@ -23,10 +25,14 @@ std::optional<LevelSave> LevelSave::FromJson(const Json& json, std::string_view 
     reader.Int("levelNumber", save.levelNumber, 0).Int("levelPrefab", save.levelPrefab, 0);
     const Json* resources = reader.Array("resourceSaves");
     reader.Float("islandRotation", save.islandRotation);
+    int model = -1;
+    reader.Int("levelpref", model, 0);
     if (!reader.Ok()) {
         LogTagged("save", std::string(what) + ": " + reader.Fault() + "; record ignored");
         return std::nullopt;
     }
+    if (model >= 0)
+        save.levelpref = model;
     if (!resources)
         return save;
     for (size_t i = 0; i < resources->size(); ++i) {
@@ -35,6 +41,7 @@ std::optional<LevelSave> LevelSave::FromJson(const Json& json, std::string_view 
         if (!resource) {
             LogTagged("save", std::string(what) + ": resourceSaves[" + std::to_string(i) + "]: " + fault +
                                   "; entry skipped");
+            save.allResourcesRead = false;
             continue;
         }
         save.resourceSaves.push_back(std::move(*resource));

@@ -15,6 +15,12 @@ struct LevelSave {
     int levelPrefab = 0;                     // index of the island template, >= 0
     std::vector<ResourceSave> resourceSaves; // the island's resources in its list order
     float islandRotation = 0.0f;             // island rotation about the vertical axis, degrees
+    // A random island's model, index in its template's model list; written after the keys
+    // above, and only by random islands, so the "level" record keeps its own shape.
+    std::optional<int> levelpref;
+    // Read only, never written: false when damaged resource entries were left out, so a
+    // rebuild from this record would lack them.
+    bool allResourcesRead = true;
 
     bool operator==(const LevelSave&) const = default;
 

@@ -27,6 +27,7 @@ public:
     Ref<ParticleSystem> magnetPlus;     // middle system of the can-merge hint
     Ref<ParticleSystem> magnetPlusA;    // end system at the dragged unit
     Ref<ParticleSystem> magnetPlusB;    // end system at the other unit
+    Template shot;                      // gun shot effect at the muzzle
     Ref<SceneNode> magnetPlusATR;       // node placed at the dragged unit's end
     Ref<SceneNode> magnetPlusBTR;       // node placed at the other unit's end
     Ref<ParticleSystem> magnetMinus;    // the cannot-merge hint
@@ -40,6 +41,8 @@ public:
     void InitMergeParticle(Vec3 pos);
     // A resource of kind `id` hit by a tool at `pos`; nothing for a kind without an effect.
     void InitResurceParticle(std::string_view id, Vec3 pos);
+    // A gun fired from `pos`.
+    void Shot(Vec3 pos);
     // Spawns the effect (identity rotation when `rot` is absent) and removes it after
     // timeToDestroyParticle seconds.
     void SetParticle(const Template& tpl, Vec3 pos, std::optional<Quat> rot, SceneNode* parent);

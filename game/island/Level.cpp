@@ -1,46 +1,265 @@
 #include "game/island/Level.h"
 
 #include "engine/log/Log.h"
+#include "engine/nav/Navigation.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
+#include "game/core/ConstParams.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/ReadWriteJson.h"
 #include "game/flow/SaveKeys.h"
+#include "game/island/LevelIsland.h"
+#include "game/island/Resurce.h"
 #include "game/services/MainAnalitics.h"
+#include "game/ui/FinishUnitSellPanel.h"
+#include "game/ui/MainUI.h"
+
+#include <algorithm>
+#include <string>
 
 namespace dh {
 
+namespace {
+
+constexpr std::string_view TAG = "island";
+constexpr std::string_view CLONE_SUFFIX = "(Clone)";
+
+std::string WithoutClone(std::string name) {
+    for (size_t at = name.find(CLONE_SUFFIX); at != std::string::npos; at = name.find(CLONE_SUFFIX, at))
+        name.erase(at, CLONE_SUFFIX.size());
+    return name;
+}
+
+bool Harvests(const Unit& unit, const std::string& id) {
+    if (!unit.unitParamsData)
+        return false;
+    const std::vector<std::string>& kinds = unit.unitParamsData->targetResurses;
+    return std::find(kinds.begin(), kinds.end(), id) != kinds.end();
+}
+
+float Distance(const Unit& unit, const Component& other) {
+    return (other.Node().Position() - unit.Node().Position()).Length();
+}
+
+bool AnyOut(const std::vector<Ref<Unit>>& list) {
+    return std::any_of(list.begin(), list.end(), [](const Ref<Unit>& u) { return u && !u->done; });
+}
+
+bool AnyLeft(const std::vector<Ref<Unit>>& list) {
+    return std::any_of(list.begin(), list.end(), [](const Ref<Unit>& u) { return static_cast<bool>(u); });
+}
+
+} // namespace
+
+void Level::OnCreate() {
+    SingletonMono<Level>::OnCreate();
+    if (LevelIsland* island = GetComponentInChildren<LevelIsland>())
+        island->Bake();
+}
+
 void Level::StartResourceExtraction() {
-    // The stored state is the island and the board as they are when the run begins.
     if (LevelManager* manager = LevelManager::Instance())
         manager->SaveLevel();
     MergeManager* board = MergeManager::Instance();
-    units.clear();
-    if (board) {
+    if (board)
         board->Save();
+
+    units.clear();
+    if (board)
         for (Unit* unit : board->GetAllUnits())
             units.emplace_back(unit);
+    SpawnEnemy();
+    phase = Phase::Run;
+
+    for (const Ref<Unit>& unit : units)
+        if (unit)
+            unit->done = false;
+    for (const Ref<Unit>& enemy : enemyOnLevel)
+        if (enemy)
+            enemy->done = false;
+
+    // Copies: a unit sent off may come home, or die, inside its own Init, and either
+    // reaches back into these lists.
+    const std::vector<Ref<Unit>> runners = units;
+    const std::vector<Ref<Unit>> enemies = enemyOnLevel;
+    for (const Ref<Unit>& unit : runners)
+        if (unit)
+            unit->Init();
+    for (const Ref<Unit>& enemy : enemies)
+        if (enemy)
+            enemy->Init();
+
+    if (board)
         board->EndMerge();
-    }
-    if (units.empty())
+    if (!AnyOut(units))
         CheckAllUnitsHome();
+}
+
+void Level::SpawnEnemy() {
+    const auto soldiers = std::count_if(units.begin(), units.end(), [](const Ref<Unit>& u) {
+        return u && u->SideID() == ConstParams::SOLDER_SIDE;
+    });
+    if (soldiers == 0)
+        return;
+    const int target = std::clamp(static_cast<int>(soldiers) - 1, MIN_ENEMIES, MAX_ENEMIES);
+    const std::vector<Vec3> places = UsableSpawnPoints();
+    const int reachable = std::min(target, static_cast<int>(places.size()));
+    if (reachable < target)
+        LogTagged(TAG, "only " + std::to_string(places.size()) + " usable spawn points for " +
+                           std::to_string(target) + " enemies");
+    for (int i = static_cast<int>(enemyOnLevel.size()); i < reachable; ++i)
+        SpawnEnemyAt(places[static_cast<size_t>(i)]);
+}
+
+std::vector<Unit*> Level::SpawnEnemyForVideo() {
+    const std::vector<Vec3> places = UsableSpawnPoints();
+    if (static_cast<int>(places.size()) < VIDEO_ENEMIES)
+        LogTagged(TAG, "only " + std::to_string(places.size()) + " usable spawn points for the staged pair");
+    std::vector<Unit*> spawned;
+    for (size_t i = 0; i < places.size() && static_cast<int>(i) < VIDEO_ENEMIES; ++i)
+        if (Unit* enemy = SpawnEnemyAt(places[i]))
+            spawned.push_back(enemy);
+    return spawned;
+}
+
+std::vector<Vec3> Level::UsableSpawnPoints() const {
+    const Navigation& navigation = GetScene().System<Navigation>();
+    std::vector<Vec3> usable;
+    for (size_t i = 0; i < spawnPoints.size(); ++i) {
+        if (std::optional<Vec3> onMesh = navigation.SamplePosition(spawnPoints[i], SPAWN_SNAP_DISTANCE))
+            usable.push_back(*onMesh + Vec3::Up() * SPAWN_LIFT);
+        else
+            LogTagged(TAG,
+                      "spawn point " + std::to_string(i) + " has no walkable ground within reach; skipped");
+    }
+    return usable;
+}
+
+Unit* Level::SpawnEnemyAt(Vec3 position) {
+    const LevelManager* manager = LevelManager::Instance();
+    const Template tpl = manager ? manager->EnemyPrefab() : Template{};
+    if (!tpl) {
+        LogTagged(TAG, "no enemy template to spawn");
+        return nullptr;
+    }
+    SceneNode& node = GetScene().Spawn(tpl, position, Quat::Identity());
+    Unit* enemy = node.GetComponent<Unit>();
+    if (!enemy) {
+        LogTagged(TAG, "enemy template " + tpl.name + " has no Unit");
+        Destroy(node);
+        return nullptr;
+    }
+    enemyOnLevel.emplace_back(enemy);
+    return enemy;
+}
+
+Resurce* Level::GetFreeResurse(const Unit* unit) const {
+    if (!unit)
+        return nullptr;
+    // The first of the candidates that are least sent-to and nearest, in list order: the
+    // head of a stable sort by those two keys.
+    Resurce* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const Ref<Resurce>& ref : resurses) {
+        Resurce* resurce = ref.Get();
+        if (!resurce || resurce->isDead || !Harvests(*unit, resurce->ID()))
+            continue;
+        const float distance = Distance(*unit, *resurce);
+        if (!best || resurce->curPointTotal < best->curPointTotal ||
+            (resurce->curPointTotal == best->curPointTotal && distance < bestDistance)) {
+            best = resurce;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+Unit* Level::GetNearestEnemy(const Unit* unit) const {
+    if (!unit)
+        return nullptr;
+    const std::vector<Ref<Unit>>& searched = unit->SideID() == ConstParams::ENEMY_SIDE ? units : enemyOnLevel;
+    std::vector<Unit*> candidates;
+    for (const Ref<Unit>& ref : searched)
+        if (Unit* other = ref.Get())
+            candidates.push_back(other);
+    std::stable_sort(candidates.begin(), candidates.end(), [unit](const Unit* a, const Unit* b) {
+        if (a->SideID() != b->SideID())
+            return a->SideID() > b->SideID();
+        return Distance(*unit, *a) < Distance(*unit, *b);
+    });
+    auto out = std::find_if(candidates.begin(), candidates.end(), [](const Unit* u) { return !u->done; });
+    return out == candidates.end() ? nullptr : *out;
 }
 
 void Level::CheckAllUnitsHome() {
     Log("CheckAllUnitsHome");
-    // Units out on the island report back when they get home or die.
-    if (!units.empty()) {
+    if (AnyOut(units)) {
         Log("CheckAllUnitsHome");
         return;
     }
-    // Nothing is left to harvest on an island without resources: the level is complete.
-    if (MoneyManager* money = MoneyManager::Instance())
-        money->SaveMoney();
-    if (MergeManager* board = MergeManager::Instance())
-        board->FinishLevel();
+    // A decided level stays decided: a late death (a unit sinking, an enemy struck as the
+    // last worker arrives) must not show the windows or report the level a second time.
+    if (phase == Phase::Complete || phase == Phase::Lost)
+        return;
+
+    const int level = Prefs::GetInt(PREF_LEVEL);
+    if (FinishLevel()) {
+        phase = Phase::Complete;
+        if (MainUI* ui = MainUI::Instance())
+            ui->LevelComplite();
+        if (MoneyManager* money = MoneyManager::Instance())
+            money->SaveMoney();
+        if (MergeManager* board = MergeManager::Instance())
+            board->FinishLevel();
+        if (FinishUnitSellPanel* panel = FinishUnitSellPanel::Instance())
+            panel->SetAll();
+        if (MainAnalitics* analitics = MainAnalitics::Instance())
+            analitics->FinishLevel(level);
+        return;
+    }
+    const MoneyManager* money = MoneyManager::Instance();
+    if (AnyLeft(units) || (money && money->CanBuyAnithing())) {
+        phase = Phase::Merge;
+        if (MergeManager* board = MergeManager::Instance())
+            board->StartMerge();
+        ResetResurces();
+        if (LevelManager* manager = LevelManager::Instance())
+            manager->SaveLevel();
+        return;
+    }
+    phase = Phase::Lost;
+    if (MainUI* ui = MainUI::Instance())
+        ui->ShowRestart();
     if (MainAnalitics* analitics = MainAnalitics::Instance())
-        analitics->FinishLevel(Prefs::GetInt(PREF_LEVEL));
+        analitics->LevelFailed(level);
+}
+
+bool Level::FinishLevel() const {
+    if (AnyOut(units))
+        return false;
+    return std::all_of(resurses.begin(), resurses.end(),
+                       [](const Ref<Resurce>& r) { return !r || r->isDead; });
+}
+
+void Level::ResetResurces() {
+    for (const Ref<Resurce>& resurce : resurses)
+        if (resurce)
+            resurce->curPointTotal = 0;
+}
+
+void Level::RemoveUnit(const Unit* unit) {
+    std::vector<Ref<Unit>>& list = unit && unit->SideID() == ConstParams::ENEMY_SIDE ? enemyOnLevel : units;
+    int found = -1;
+    for (size_t i = list.size(); unit && i-- > 0;)
+        if (list[i].Get() == unit) {
+            found = static_cast<int>(i);
+            break;
+        }
+    if (found >= 0)
+        list.erase(list.begin() + found);
+    Log(std::to_string(found));
 }
 
 void Level::Save(int levelNumber, int levelPrefab, float islandRotation) {
@@ -54,6 +273,19 @@ LevelSave Level::MakeSave(int levelNumber, int levelPrefab, float islandRotation
     save.levelNumber = levelNumber;
     save.levelPrefab = levelPrefab;
     save.islandRotation = islandRotation;
+    for (const Ref<Resurce>& ref : resurses) {
+        const Resurce* resurce = ref.Get();
+        if (!resurce)
+            continue;
+        const Vec3 at = resurce->Node().Position();
+        ResourceSave entry;
+        entry.prefabName = WithoutClone(resurce->Node().Name());
+        entry.xPos = at.x;
+        entry.yPos = at.y;
+        entry.zPos = at.z;
+        entry.countRes = resurce->countResuceCurrent;
+        save.resourceSaves.push_back(std::move(entry));
+    }
     return save;
 }
 

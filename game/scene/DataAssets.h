@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "game/board/MergeData.h"
 #include "game/board/ResurceData.h"
+#include "game/scene/UnitKinds.h"
 
 #include <memory>
 
@@ -14,6 +15,7 @@ class DataAssets : public Component {
 public:
     std::unique_ptr<MergeData> mergeData; // the unit catalogue with its unit templates
     ResurceData resurceData;              // what harvested pieces sell for
+    UnitKinds unitKinds;                  // how each unit kind is built and fights; the enemies
 };
 
 } // namespace dh

@@ -2,24 +2,23 @@
 
 #include "engine/physics/Camera.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/BoatTemplates.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/fx/ParticlesManager.h"
+#include "game/fx/MyTween.h"
 #include "game/scene/DataAssets.h"
 #include "game/scene/IslandTemplates.h"
+#include "game/scene/ParticleTemplates.h"
+#include "game/scene/ResourceTemplates.h"
 #include "game/scene/SceneConfig.h"
+#include "game/scene/ScreenBuilder.h"
+#include "game/scene/ScreenConfig.h"
+#include "game/scene/TutorialBuilder.h"
 #include "game/scene/UnitTemplates.h"
 #include "game/scene/looks/GameLooks.h"
 #include "game/services/MainAnalitics.h"
-#include "game/ui/BuyButtonsPanel.h"
-#include "game/ui/MainUI.h"
-#include "game/ui/TutorialManager.h"
 
 #include <string>
 
@@ -30,7 +29,8 @@ namespace {
 DataAssets& BuildDataAssets(Scene& scene) {
     DataAssets& assets = scene.CreateNode("DataAssets").AddComponent<DataAssets>();
     assets.mergeData = MergeData::Load("catalogue.json");
-    AddUnitTemplates(*assets.mergeData);
+    assets.unitKinds = UnitKinds::Load("units.json");
+    AddUnitTemplates(*assets.mergeData, assets.unitKinds);
     assets.resurceData = ResurceData::Load("prices.json");
     // Registered before any first phase runs: every manager may look units up from then on.
     assets.mergeData->OnEnable();
@@ -53,45 +53,13 @@ void BuildSurroundings(Scene& scene) {
     scene.CreateNode("Sea");
 }
 
-// The widgets the managers drive; the board window opens when the boat has arrived.
-struct Screen {
-    Ref<Text> moneyText;
-    Ref<SceneNode> mergeWindow;
-    Ref<BuyButtonsPanel> buyButtonsPanel;
-};
-
-Screen BuildScreen(Scene& scene) {
-    Screen screen;
-    SceneNode& canvas = scene.CreateNode("Canvas");
-    canvas.AddComponent<Canvas>();
-
-    SceneNode& money = canvas.CreateChild("MoneyText");
-    RectTransform& moneyRect = money.AddComponent<RectTransform>();
-    moneyRect.SetAnchor({0.5f, 1.0f});
-    moneyRect.SetPivot({0.5f, 1.0f});
-    moneyRect.SetSizeDelta({480.0f, 110.0f});
-    moneyRect.SetAnchoredPosition({0.0f, -60.0f});
-    Text& moneyText = money.AddComponent<Text>();
-    moneyText.SetFontSize(72.0f);
-    screen.moneyText = Ref<Text>(moneyText);
-
-    SceneNode& window = canvas.CreateChild("MergeWindow");
-    window.SetActive(false);
-    screen.mergeWindow = Ref<SceneNode>(window);
-    SceneNode& panel = window.CreateChild("BuyButtonsPanel");
-    RectTransform& panelRect = panel.AddComponent<RectTransform>();
-    panelRect.SetAnchorMin({0.0f, 0.0f});
-    panelRect.SetAnchorMax({1.0f, 0.0f});
-    panelRect.SetPivot({0.5f, 0.0f});
-    panelRect.SetSizeDelta({0.0f, 260.0f});
-    screen.buyButtonsPanel = Ref<BuyButtonsPanel>(panel.AddComponent<BuyButtonsPanel>());
-    return screen;
-}
-
-void BuildLevelManager(Scene& scene, const SceneConfig& config) {
+void BuildLevelManager(Scene& scene, const SceneConfig& config, const DataAssets& assets) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
-    manager.levelsPrefabs = HandMadeIslandTemplates();
-    manager.randomLevles = RandomIslandTemplates();
+    manager.enemyPrefab = EnemyTemplates(assets.unitKinds.enemies);
+    IslandTemplates islands =
+        IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
+    manager.levelsPrefabs = std::move(islands.handMade);
+    manager.randomLevles = std::move(islands.random);
     manager.islandRotation = config.islandRotation;
 }
 
@@ -106,39 +74,38 @@ void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& merge
     board.boatPoint = Ref<SceneNode>(boatPoint);
 }
 
-void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint) {
-    Screen screen = BuildScreen(scene);
-    BuildLevelManager(scene, config);
+void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint,
+                   bool withTutorial) {
+    ScreenWidgets screen = BuildScreen(scene, ScreenConfig::Load("screen.json"), *assets.mergeData);
+    BuildLevelManager(scene, config, assets);
     BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
 
     MoneyManager& money = scene.CreateNode("MoneyManager").AddComponent<MoneyManager>();
     money.resurceData = &assets.resurceData;
     money.moneyText = screen.moneyText;
 
-    MainUI& ui = scene.CreateNode("MainUI").AddComponent<MainUI>();
-    ui.mergeWindow = screen.mergeWindow;
-    ui.buyButtonsPanel = screen.buyButtonsPanel;
-
-    scene.CreateNode("ParticlesManager").AddComponent<ParticlesManager>();
-    scene.CreateNode("TutorialManager").AddComponent<TutorialManager>();
+    BuildParticles(scene);
+    scene.CreateNode("MyTween").AddComponent<MyTween>();
+    if (withTutorial)
+        BuildTutorial(scene);
     scene.CreateNode("MainAnalitics").AddComponent<MainAnalitics>();
 }
 
 } // namespace
 
-void BuildGameScene(Scene& scene) {
+void BuildGameScene(Scene& scene, bool withTutorial) {
     SceneConfig config = SceneConfig::Load("scene.json");
     DataAssets& assets = BuildDataAssets(scene);
     BuildCamera(scene, config);
     BuildSurroundings(scene);
     SceneNode& boatPoint = scene.CreateNode("boatPoint");
     boatPoint.SetPosition(config.boatPointStart);
-    BuildManagers(scene, config, assets, boatPoint);
+    BuildManagers(scene, config, assets, boatPoint, withTutorial);
     DressGameScene(scene, config);
 }
 
 void RegisterGameScene(Scene& scene) {
-    scene.RegisterBuilder(std::string(GAME_SCENE), BuildGameScene);
+    scene.RegisterBuilder(std::string(GAME_SCENE), [](Scene& s) { BuildGameScene(s); });
 }
 
 } // namespace dh

@@ -1,7 +1,17 @@
 #include "game/units/Unit.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "game/board/MoneyManager.h"
+#include "game/core/ConstParams.h"
+#include "game/core/Tools.h"
+#include "game/island/Level.h"
 #include "game/island/Resurce.h"
+#include "game/ui/InfoPanels.h"
+#include "game/ui/UnitPanel.h"
+#include "game/units/BackPackMono.h"
+#include "game/units/WariorStateMachine.h"
 
 namespace dh {
 
@@ -11,6 +21,48 @@ Resurce* Unit::GetResurce() const {
 
 void Unit::SetResurce(Resurce* value) {
     resurce = value;
+}
+
+void Unit::OnStart() {
+    if (!infoPanel && sideID < ConstParams::SOLDER_SIDE)
+        if (InfoPanels* panels = InfoPanels::Instance()) {
+            const float height = PANEL_HEIGHT + PANEL_HEIGHT_PER_LEVEL * static_cast<float>(level);
+            infoPanel = panels->UnitInfoPanel(Node(), Vec3::Up() * height, false);
+        }
+    if (!unitParamsData)
+        LogTagged("units", Node().Name() + " has no unit parameters; it carries nothing and has no health");
+    backpack = std::make_unique<Backpack>(unitParamsData ? unitParamsData->sizeBackpack : 0);
+    UpdateBackPack();
+    health = unitParamsData ? static_cast<float>(unitParamsData->maxHealth) : 0.0f;
+}
+
+void Unit::Init() {
+    if (sideID >= ConstParams::SOLDER_SIDE)
+        unitStateMashine = std::make_unique<WariorStateMachine>(this);
+    else
+        unitStateMashine = std::make_unique<UnitStateMashine>(this);
+    done = false;
+    EnableAgent();
+    if (backpack)
+        backpack->onUpdate = [this] { UpdateBackPack(); };
+    startPos = Node().Position();
+    if (NavAgent* agent = navigationAgent.Get())
+        agent->speed = unitParamsData ? unitParamsData->velocityRun : 0.0f;
+    InitAnimator();
+    ChangeState(UnitStateMashine::CommandEnum::GoToTarget);
+    EnableAgent();
+}
+
+void Unit::EnableAgent() {
+    if (NavAgent* agent = navigationAgent.Get())
+        agent->SetEnabled(true);
+}
+
+void Unit::InitAnimator() {
+    if (Animator* a = animator.Get()) {
+        a->SetFloat(FLOAT_SPEED_CHOP, 1.0f);
+        a->SetFloat(FLOAT_SPEED_RUN, 1.0f);
+    }
 }
 
 void Unit::ChangeState(UnitStateMashine::CommandEnum command) {
@@ -26,6 +78,69 @@ void Unit::ChangeState(UnitStateMashine::CommandEnum command) {
         newState->StartState();
 }
 
+void Unit::UpdateBackPack() {
+    UnitPanel* panel = infoPanel.Get();
+    if (!panel || !backpack)
+        return;
+    panel->SetValueText(std::to_string(backpack->GetCountitems()) + "/" +
+                        std::to_string(backpack->MaxCount()));
+}
+
+void Unit::ClearBackPack() {
+    if (BackPackMono* view = backPackMono.Get())
+        view->Finish(nullptr);
+    if (!backpack)
+        return;
+    if (MoneyManager* money = MoneyManager::Instance())
+        money->SellBackback(*backpack);
+    backpack->ClearBackPack();
+}
+
+void Unit::TakeDamage(float damage_) {
+    health -= damage_;
+    if (health <= 0.0f)
+        Death();
+}
+
+void Unit::RestoreHealth(float increaseHealth) {
+    health += increaseHealth;
+}
+
+void Unit::Death() {
+    if (isDead)
+        return;
+    isDead = true;
+    if (Level* level_ = Level::Instance())
+        level_->RemoveUnit(this);
+    if (Animator* a = animator.Get())
+        a->SetTrigger(TRIGGER_DEAD);
+    if (NavAgent* agent = navigationAgent.Get())
+        agent->SetStopped(true);
+    if (Level* level_ = Level::Instance())
+        level_->CheckAllUnitsHome();
+    if (UnitPanel* panel = infoPanel.Get())
+        panel->Node().SetActive(false);
+
+    // The sink starts from the place of death whatever moves the body in the meantime,
+    // and the tween dies with the node if something else removes it first.
+    const Vec3 from = Node().Position();
+    Ref<SceneNode> body(Node());
+    GetScene()
+        .System<Tweens>()
+        .To<Vec3>([from] { return from; },
+                  [body](Vec3 p) {
+                      if (SceneNode* n = body.Get())
+                          n->SetPosition(p);
+                  },
+                  from + Vec3::Down() * SINK_DEPTH, SINK_SECONDS)
+        .SetDelay(SINK_DELAY)
+        .LinkTo(Node())
+        .OnComplete([body] {
+            if (SceneNode* n = body.Get())
+                Destroy(*n);
+        });
+}
+
 void Unit::OnUpdate() {
     if (std::shared_ptr<IUnitState> state = currentState)
         state->UpdateState();
@@ -39,6 +154,14 @@ void Unit::OnTriggerEnter(Collider& other) {
 void Unit::OnTriggerStay(Collider& other) {
     if (std::shared_ptr<IUnitState> state = currentState)
         state->TriggerStayHandler(other);
+}
+
+bool Unit::Equals(const Ref<Object>& other) const {
+    return other && other->InstanceId() == InstanceId();
+}
+
+std::string Unit::ToString() const {
+    return TextForm(this);
 }
 
 } // namespace dh

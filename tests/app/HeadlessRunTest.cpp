@@ -102,6 +102,31 @@ TEST(HeadlessRun, ALaunchInTheMiddleOfALevelResumesItsBoard) {
     EXPECT_EQ(units, 2);
 }
 
+TEST(HeadlessRun, CaptureModeOnAPlayersFolderResetsItAndGrantsTheMoneyOnce) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    dir.Put("data/prefs.json", R"({"Level":3,"Money":70,"boat":0,"tutStep":2})");
+    dir.Put("data/UnitsSave.json",
+            R"({"levelNumber":0,"mergePanelUnits":[{"gridIndex":0,"id":"2","unitLevel":1}]})");
+    Options o = Headless(dir, 120);
+    o.capture = true;
+    ASSERT_EQ(RunHeadless(o), 0);
+    Json dump = ReadDump(dir);
+    EXPECT_EQ(dump["prefs"]["Level"], 1);
+    EXPECT_EQ(dump["prefs"]["boat"], 1);
+    EXPECT_EQ(dump["prefs"]["ShowMinerButton"], 1);
+    EXPECT_TRUE(dump["prefs"]["tutStep"].is_null());
+    EXPECT_EQ(dump["prefs"]["Money"], 1000000);
+    EXPECT_EQ(dump["balance"], 1000000);
+    EXPECT_EQ(dump["screen"]["tutorialStep"], nullptr);
+    EXPECT_EQ(dump["boat"]["level"], 1);
+    const Json& cells = dump["boat"]["cells"];
+    EXPECT_EQ(dump["boat"]["upgradeStep"], cells.size());
+    for (const Json& cell : cells)
+        EXPECT_TRUE(cell["unit"].is_null());
+    EXPECT_TRUE(dump["screen"]["buttons"].contains("SpawnEnemyButton"));
+}
+
 TEST(HeadlessRun, ADumpThatCannotBeWrittenFailsTheRun) {
     test::TempDir dir;
     Options o = Headless(dir, 1);

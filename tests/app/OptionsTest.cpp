@@ -6,10 +6,11 @@ namespace dh {
 namespace {
 
 TEST(Options, HeadlessRunWithEveryValue) {
-    ParsedOptions p = ParseOptions({"--headless", "--frames", "30", "--data-dir", "/tmp/x", "--seed", "7",
-                                    "--dump-state", "/tmp/x/state.json"});
+    ParsedOptions p = ParseOptions({"--headless", "--capture", "--frames", "30", "--data-dir", "/tmp/x",
+                                    "--seed", "7", "--dump-state", "/tmp/x/state.json"});
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.headless);
+    EXPECT_TRUE(p.options.capture);
     EXPECT_EQ(p.options.frames, 30);
     EXPECT_EQ(p.options.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(p.options.seed, 7u);
@@ -34,6 +35,7 @@ TEST(Options, NothingGivenKeepsDefaults) {
     ParsedOptions p = ParseOptions({});
     ASSERT_EQ(p.error, "");
     EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.capture);
     EXPECT_FALSE(p.options.dataDir);
     EXPECT_FALSE(p.options.seed);
     EXPECT_FALSE(p.options.dumpState);
@@ -58,6 +60,9 @@ TEST(Options, BadLinesAreRefused) {
         {"--frames", "99999999999"},
         {"--dump-state"},
         {"--dump-state", ""},
+        // Capture mode resets the saves: only of a folder named on the line.
+        {"--capture"},
+        {"--capture", "--headless", "--frames", "5"},
         {"--screenshot"},
         {"--screenshot", ""},
         {"--size"},

@@ -44,11 +44,20 @@ protected:
 
     // Starts the app: the preferences as the file holds them, a fresh generator and scene.
     void Launch(uint64_t seed = SEED) {
+        LaunchScene([](Scene& s) { BuildGameScene(s); }, seed);
+    }
+    // The game as it is once no tutorial is registered: the same scene without its
+    // tutorial component, for every load and reload of this launch.
+    void LaunchWithoutTutorial(uint64_t seed = SEED) {
+        LaunchScene([](Scene& s) { BuildGameScene(s, false); }, seed);
+    }
+    // As Launch, with another builder of the game scene for every load of this launch.
+    void LaunchScene(std::function<void(Scene&)> builder, uint64_t seed = SEED) {
         scene.reset();
         Prefs::Open(folder / PREFS_FILE);
         Random::Seed(seed);
         scene = std::make_unique<Scene>();
-        RegisterGameScene(*scene);
+        scene->RegisterBuilder(std::string(GAME_SCENE), std::move(builder));
         scene->Load(std::string(GAME_SCENE));
     }
     // The app is closed (preferences flushed, as the app does at exit) and opened again.

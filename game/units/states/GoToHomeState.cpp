@@ -1,6 +1,8 @@
 #include "game/units/states/GoToHomeState.h"
 
+#include "game/island/Level.h"
 #include "game/units/Unit.h"
+#include "game/units/states/HomeGlide.h"
 
 namespace dh {
 
@@ -14,11 +16,37 @@ void GoToHomeState::SetUnit(Unit* value) {
     unit = value;
 }
 
-void GoToHomeState::StartState() {}
+void GoToHomeState::StartState() {
+    Unit* u = unit.Get();
+    if (!u)
+        return;
+    if (NavAgent* agent = u->navigationAgent.Get()) {
+        agent->SetEnabled(true);
+        agent->SetDestination(u->startPos);
+    }
+    if (Animator* animator = u->animator.Get())
+        animator->SetTrigger(Unit::TRIGGER_RUN);
+}
 
-void GoToHomeState::EndState() {}
+void GoToHomeState::UpdateState() {
+    Unit* u = unit.Get();
+    if (u && Vec3::Distance(u->Node().Position(), u->startPos) < destinationReachedTreshold)
+        u->ChangeState(UnitStateMashine::CommandEnum::Idel);
+}
 
-void GoToHomeState::UpdateState() {}
+void GoToHomeState::EndState() {
+    Unit* u = unit.Get();
+    if (!u)
+        return;
+    if (Animator* animator = u->animator.Get())
+        animator->SetTrigger(Unit::TRIGGER_STOP);
+    if (NavAgent* agent = u->navigationAgent.Get())
+        agent->SetEnabled(false);
+    u->done = true;
+    GlideHome(*u, GLIDE_SECONDS);
+    if (Level* level = Level::Instance())
+        level->CheckAllUnitsHome();
+}
 
 void GoToHomeState::TriggerEnterHandler(Collider&) {}
 

@@ -1,5 +1,8 @@
 #include "game/units/states/GoToTargetState.h"
 
+#include "game/island/Level.h"
+#include "game/island/Resurce.h"
+#include "game/units/Facing.h"
 #include "game/units/Unit.h"
 
 namespace dh {
@@ -14,11 +17,54 @@ void GoToTargetState::SetUnit(Unit* value) {
     unit = value;
 }
 
-void GoToTargetState::StartState() {}
+void GoToTargetState::StartState() {
+    Unit* u = unit.Get();
+    if (!u)
+        return;
+    Level* level = Level::Instance();
+    Resurce* r = level ? level->GetFreeResurse(u) : nullptr;
+    if (!r) {
+        u->ChangeState(UnitStateMashine::CommandEnum::GoToHomeAfterTarget);
+        b = true;
+        return;
+    }
+    point = r->GetPoint();
+    if (NavAgent* agent = u->navigationAgent.Get())
+        agent->SetDestination(point);
+    u->SetResurce(r);
+    hasReached = false;
+    if (Animator* animator = u->animator.Get())
+        animator->SetTrigger(Unit::TRIGGER_RUN);
+}
 
-void GoToTargetState::EndState() {}
+void GoToTargetState::UpdateState() {
+    Unit* u = unit.Get();
+    if (b || !u)
+        return;
+    Resurce* r = u->GetResurce();
+    if (!r)
+        return;
+    if (r->isDead) {
+        // Used up by other workers on the way: the next walk picks another or goes home.
+        u->ChangeState(UnitStateMashine::CommandEnum::GoToTargetAfterTarget);
+        return;
+    }
+    if (!hasReached && Vec3::Distance(u->Node().Position(), point) < destinationReachedTreshold) {
+        hasReached = true;
+        u->ChangeState(UnitStateMashine::CommandEnum::Extract);
+    }
+}
 
-void GoToTargetState::UpdateState() {}
+void GoToTargetState::EndState() {
+    Unit* u = unit.Get();
+    Resurce* r = u ? u->GetResurce() : nullptr;
+    if (!r || r->isDead)
+        return;
+    SceneNode& node = u->Node();
+    if (NavAgent* agent = u->navigationAgent.Get())
+        agent->SetDestination(node.Position());
+    node.SetRotation(FacingFlat(node.Position(), r->Node().Position()));
+}
 
 void GoToTargetState::TriggerEnterHandler(Collider&) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Vec3.h"
 #include "engine/scene/Ref.h"
 #include "game/units/IUnitState.h"
 
@@ -14,13 +15,18 @@ public:
     Unit* GetUnit() const override;
     void SetUnit(Unit* value) override;
     void StartState() override;
+    // Leaving for the harvest: the worker stops where it is and turns to the resource.
     void EndState() override;
     void UpdateState() override;
     void TriggerEnterHandler(Collider& other) override;
     void TriggerStayHandler(Collider& other) override;
 
 private:
-    Ref<Unit> unit; // the unit served
+    Ref<Unit> unit;                          // the unit served
+    float destinationReachedTreshold = 1.3f; // arrival distance to the standing point, world units
+    bool hasReached = false;                 // the worker has arrived at its standing point
+    Vec3 point;                              // the standing point walked to
+    bool b = false;                          // sent home from StartState: the update does nothing
 };
 
 } // namespace dh

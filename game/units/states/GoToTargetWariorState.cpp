@@ -1,8 +1,18 @@
 #include "game/units/states/GoToTargetWariorState.h"
 
+#include "game/island/Level.h"
 #include "game/units/Unit.h"
 
 namespace dh {
+
+namespace {
+
+Unit* NearestEnemy(const Unit& unit) {
+    Level* level = Level::Instance();
+    return level ? level->GetNearestEnemy(&unit) : nullptr;
+}
+
+} // namespace
 
 GoToTargetWariorState::GoToTargetWariorState(Unit* unit_) : unit(unit_) {}
 
@@ -14,11 +24,59 @@ void GoToTargetWariorState::SetUnit(Unit* value) {
     unit = value;
 }
 
-void GoToTargetWariorState::StartState() {}
+void GoToTargetWariorState::StartState() {
+    Unit* u = unit.Get();
+    if (!u)
+        return;
+    if (NavAgent* agent = u->navigationAgent.Get())
+        agent->SetEnabled(true);
+    counterFire = CounterFire(RETARGET_FRAMES);
+    enemy = NearestEnemy(*u);
+    if (!enemy) {
+        u->ChangeState(UnitStateMashine::CommandEnum::GoToHomeAfterTarget);
+        return;
+    }
+    FindTarget();
+    if (Animator* animator = u->animator.Get())
+        animator->SetTrigger(Unit::TRIGGER_RUN);
+    wasInit = true;
+}
+
+void GoToTargetWariorState::FindTarget() {
+    Unit* u = unit.Get();
+    if (!u)
+        return;
+    enemy = NearestEnemy(*u);
+    if (!enemy) {
+        u->ChangeState(UnitStateMashine::CommandEnum::GoToHomeAfterTarget);
+        return;
+    }
+    if (NavAgent* agent = u->navigationAgent.Get())
+        agent->SetDestination(enemy->Node().Position());
+}
+
+void GoToTargetWariorState::UpdateState() {
+    if (counterFire.CanFire())
+        FindTarget();
+    CheckReach();
+}
+
+void GoToTargetWariorState::CheckReach() {
+    Unit* u = unit.Get();
+    Unit* target = enemy.Get();
+    if (!wasInit || !u || !target)
+        return;
+    Vec3 d = target->Node().Position() - u->Node().Position();
+    d.y = 0.0f;
+    const float reach = destinationReachedTreshold * (u->rangeWarior ? RANGED_REACH : 1.0f);
+    if (d.Length() < reach) {
+        if (NavAgent* agent = u->navigationAgent.Get())
+            agent->SetDestination(u->Node().Position());
+        u->ChangeState(UnitStateMashine::CommandEnum::Extract);
+    }
+}
 
 void GoToTargetWariorState::EndState() {}
-
-void GoToTargetWariorState::UpdateState() {}
 
 void GoToTargetWariorState::TriggerEnterHandler(Collider&) {}
 

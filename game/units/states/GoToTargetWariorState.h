@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Ref.h"
+#include "game/units/CounterFire.h"
 #include "game/units/IUnitState.h"
 
 namespace dh {
@@ -9,6 +10,9 @@ namespace dh {
 // home when no opponent is left.
 class GoToTargetWariorState : public IUnitState {
 public:
+    static constexpr int RETARGET_FRAMES = 30;
+    static constexpr float RANGED_REACH = 3.0f; // a ranged warrior's reach over the melee one
+
     explicit GoToTargetWariorState(Unit* unit);
 
     Unit* GetUnit() const override;
@@ -20,7 +24,16 @@ public:
     void TriggerStayHandler(Collider& other) override;
 
 private:
-    Ref<Unit> unit; // the unit served
+    // Renews the target and walks toward where it stands now; home when there is none.
+    void FindTarget();
+    // Close enough, seen from above: stop and attack.
+    void CheckReach();
+
+    Ref<Unit> unit;                          // the unit served
+    float destinationReachedTreshold = 2.1f; // melee reach for the chase to end, world units, seen from above
+    CounterFire counterFire{RETARGET_FRAMES}; // re-targeting pace
+    bool wasInit = false;                     // a target was found at the start and is chased
+    Ref<Unit> enemy;                          // the opposing unit chased, or none
 };
 
 } // namespace dh

@@ -14,11 +14,31 @@ void IdelState::SetUnit(Unit* value) {
     unit = value;
 }
 
-void IdelState::StartState() {}
+void IdelState::StartState() {
+    if (Unit* u = unit.Get())
+        if (Animator* animator = u->animator.Get())
+            animator->SetTrigger(Unit::TRIGGER_STOP);
+    SetStopTrigger();
+}
 
 void IdelState::EndState() {}
 
-void IdelState::UpdateState() {}
+void IdelState::UpdateState() {
+    if (++counter < CHECK_FRAMES)
+        return;
+    counter = 0;
+    SetStopTrigger();
+}
+
+void IdelState::SetStopTrigger() {
+    Unit* u = unit.Get();
+    Animator* animator = u ? u->animator.Get() : nullptr;
+    if (!animator || !u->done)
+        return;
+    for (const PlayingClip& clip : animator->CurrentClips())
+        if (clip.name == Unit::CLIP_RUN)
+            animator->SetTrigger(Unit::TRIGGER_STOP);
+}
 
 void IdelState::TriggerEnterHandler(Collider&) {}
 

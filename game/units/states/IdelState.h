@@ -9,6 +9,9 @@ namespace dh {
 // whose model still shows its run is told again to stop.
 class IdelState : public IUnitState {
 public:
+    // Frames between two looks at the playing clips, which build a fresh list each time.
+    static constexpr int CHECK_FRAMES = 10;
+
     explicit IdelState(Unit* unit);
 
     Unit* GetUnit() const override;
@@ -20,7 +23,11 @@ public:
     void TriggerStayHandler(Collider& other) override;
 
 private:
-    Ref<Unit> unit; // the unit served
+    // For a unit at home: "Stop" once for each playing clip named "run".
+    void SetStopTrigger();
+
+    Ref<Unit> unit;  // the unit served
+    int counter = 0; // frames since the last look at the playing clips
 };
 
 } // namespace dh

@@ -119,8 +119,13 @@ TEST(DamagedSaves, BoardFilesGiveNoRecordOrSkipTheDamagedEntries) {
     CheckTable(folder, SAVE_UNITS, table);
 }
 
-LevelSave Island(std::vector<ResourceSave> resources, int levelNumber = 2) {
-    return {levelNumber, 0, std::move(resources), 0.0f};
+// A record as read; `allRead` false when the reader left damaged resource entries out.
+LevelSave Island(std::vector<ResourceSave> resources, bool allRead = true) {
+    LevelSave save;
+    save.levelNumber = 2;
+    save.resourceSaves = std::move(resources);
+    save.allResourcesRead = allRead;
+    return save;
 }
 
 TEST(DamagedSaves, IslandFilesGiveNoRecordOrSkipTheDamagedEntries) {
@@ -146,14 +151,14 @@ TEST(DamagedSaves, IslandFilesGiveNoRecordOrSkipTheDamagedEntries) {
          Island({treeSave}), ""},
         {"position a string",
          R"({"levelNumber":2,"resourceSaves":[{"prefabName":"Rock","xPos":"1","countRes":1},)" + tree + "]}",
-         Island({treeSave}), "resourceSaves[0]: \"xPos\" is not a number; entry skipped"},
+         Island({treeSave}, false), "resourceSaves[0]: \"xPos\" is not a number; entry skipped"},
         {"position beyond float", R"({"levelNumber":2,"resourceSaves":[{"prefabName":"Rock","zPos":-1e39}]})",
-         Island({}), "\"zPos\" is out of the float range"},
+         Island({}, false), "\"zPos\" is out of the float range"},
         {"negative amount", R"({"levelNumber":2,"resourceSaves":[{"prefabName":"Rock","countRes":-1}]})",
-         Island({}), "\"countRes\" is below 0"},
-        {"no template name", R"({"levelNumber":2,"resourceSaves":[{"countRes":1}]})", Island({}),
+         Island({}, false), "\"countRes\" is below 0"},
+        {"no template name", R"({"levelNumber":2,"resourceSaves":[{"countRes":1}]})", Island({}, false),
          "\"prefabName\" is missing"},
-        {"entry an array", R"({"levelNumber":2,"resourceSaves":[[1,2,3]]})", Island({}),
+        {"entry an array", R"({"levelNumber":2,"resourceSaves":[[1,2,3]]})", Island({}, false),
          "resourceSaves[0]: not a JSON object"},
     };
     CheckTable(folder, SAVE_LEVEL, table);

@@ -114,25 +114,48 @@ TEST_F(LevelManagerTest, PastTheHandMadeIslandsEveryLevelIsRandom) {
     EXPECT_NE(dynamic_cast<LevelRandom*>(Level::Instance()), nullptr);
     EXPECT_FALSE(Manager().levelSave);
     EXPECT_FALSE(Manager().NeedLoadLevelFromSave());
-    // A random island saves itself only when a run starts, under its own name.
-    EXPECT_FALSE(DataFolder::Exists("randomLevel.json"));
+    // A random island saves itself at once, as a hand-made one does, under its own name.
+    std::optional<LevelSave> own = ReadSave(SAVE_RANDOM_LEVEL);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->levelNumber, HAND_MADE);
+    EXPECT_EQ(own->levelPrefab, drawn);
 
     Manager().FinishLevel();
     EXPECT_EQ(Prefs::GetInt(PREF_PREVIOUS_LEVEL), drawn);
     EXPECT_EQ(Prefs::GetInt(PREF_LEVEL), HAND_MADE + 1);
 }
 
-TEST_F(LevelManagerTest, EachStartUpOfARandomLevelDrawsAfresh) {
+TEST_F(LevelManagerTest, ARandomLevelDrawsAfreshUnlessItsOwnRecordNamesIt) {
     Prefs::SetInt(PREF_LEVEL, 10);
     Launch();
     std::set<int> drawn;
     for (int restart = 0; restart < 40; ++restart) {
         drawn.insert(Manager().randomLevleNum);
+        // Without the island's record every start-up is a new draw.
+        DataFolder::Delete("randomLevel.json");
         Manager().Restart();
         Frame();
     }
     EXPECT_EQ(drawn.size(), static_cast<size_t>(RANDOM));
     EXPECT_EQ(Prefs::GetInt(PREF_LEVEL), 10);
+
+    // With it, a restart rebuilds the same template and the board resumes.
+    int current = Manager().randomLevleNum;
+    for (int restart = 0; restart < 5; ++restart) {
+        Manager().Restart();
+        Frame();
+        EXPECT_EQ(Manager().randomLevleNum, current);
+        EXPECT_TRUE(Manager().NeedLoadLevelFromSave());
+    }
+    // A record of the level before draws afresh and does not resume the board.
+    LevelSave older;
+    older.levelNumber = 9;
+    older.levelPrefab = current;
+    ReadWriteJson().WriteToDisk(older, SAVE_RANDOM_LEVEL);
+    Manager().Restart();
+    Frame();
+    EXPECT_FALSE(Manager().NeedLoadLevelFromSave());
+    EXPECT_EQ(ReadSave(SAVE_RANDOM_LEVEL)->levelNumber, 10);
 }
 
 TEST_F(LevelManagerTest, ARelaunchOfAHandMadeLevelResumesAndTheFirstStartAfterCompletionDoesNot) {

@@ -87,6 +87,64 @@ TEST_F(MergeHint, TwoUnitsAtOnePointGiveNoTurn) {
     ExpectNear(manager->magnetMinusTR->Right(), Vec3(1, 0, 0));
 }
 
+TEST_F(MergeHint, BothVariantsTurnByTheSignedAngleBetweenTheWorldRightAxisAndTheLineBetweenTheEnds) {
+    // The camera and A share z = 0, so the lift toward the camera adds nothing along z: a
+    // line without z keeps a z of exactly 0, which counts as positive.
+    const Vec3 a(-1, 0.5f, 0);
+    struct Case {
+        Vec3 towardB;
+        float angle; // degrees about the up axis
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, 0.0f},   {{0, 0, 1}, -90.0f},    {{-1, 0, 0}, 180.0f}, {{0, 0, -1}, 90.0f},
+        {{1, 0, 1}, -45.0f}, {{-1, 0, -1}, 135.0f},  {{1, 1, 0}, 45.0f},   {{1, -1, 0}, 45.0f},
+        {{0, 1, 0}, 90.0f},  {{1, 1, 1}, -54.7356f},
+    };
+    const Quat middleTurn = manager->magnetPlus->Node().Rotation();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.towardB.x << ", " << c.towardB.y << ", " << c.towardB.z);
+        const Quat turn = Quat::AngleAxis(c.angle, Vec3::Up());
+        manager->ShowMagnetPlus(a, a + c.towardB);
+        EXPECT_LT(Quat::Angle(manager->magnetPlusATR->Rotation(), turn), 0.5f);
+        EXPECT_LT(Quat::Angle(manager->magnetPlusBTR->Rotation(), turn), 0.5f);
+        EXPECT_LT(Quat::Angle(manager->magnetPlus->Node().Rotation(), middleTurn), 0.01f);
+        manager->ShowMagnetMinus(a, a + c.towardB);
+        EXPECT_LT(Quat::Angle(manager->magnetMinusTR->Rotation(), turn), 0.5f);
+        // Halfway between the units, lifted toward the camera; no push outward.
+        ExpectNear(manager->magnetMinusTR->Position(), a + c.towardB * 0.5f + Vec3(0, 2, 0));
+    }
+}
+
+TEST_F(MergeHint, ShowingAgainWhileDraggingMovesTheSystemsWithoutRestartingThem) {
+    // A burst at the start of each play tells a restart apart from a system left playing.
+    for (const Ref<ParticleSystem>& system : {manager->magnetPlus, manager->magnetMinus}) {
+        system->looping = false;
+        system->duration = 10.0f;
+        system->rateOverTime = 0.0f;
+        system->startLifetime = {10.0f, 10.0f};
+        system->bursts = {{0.0f, 5}};
+    }
+    FixedStepRunner runner(scene);
+    manager->ShowMagnetPlus(Vec3(0, 0, 0), Vec3(1, 0, 0));
+    manager->ShowMagnetMinus(Vec3(0, 0, 0), Vec3(1, 0, 0));
+    runner.RunFrames(2);
+    for (int i = 1; i <= 3; ++i) {
+        manager->ShowMagnetPlus(Vec3(0, 0, i), Vec3(1, 0, i));
+        manager->ShowMagnetMinus(Vec3(0, 0, i), Vec3(1, 0, i));
+        runner.RunFrames(2);
+    }
+    ExpectNear(manager->magnetPlus->Node().Position(), Vec3(0.5f, 2, 3));
+    ExpectNear(manager->magnetMinusTR->Position(), Vec3(0.5f, 2, 3));
+    EXPECT_EQ(manager->magnetPlus->ParticleCount(), 5);
+    EXPECT_EQ(manager->magnetMinus->ParticleCount(), 5);
+    // After a stop the next show starts them afresh.
+    manager->StopShowingMagnets();
+    manager->ShowMagnetPlus(Vec3(0, 0, 0), Vec3(1, 0, 0));
+    runner.RunFrames(2);
+    EXPECT_EQ(manager->magnetPlus->ParticleCount(), 10);
+    EXPECT_EQ(manager->magnetMinus->ParticleCount(), 5);
+}
+
 TEST_F(MergeHint, StoppingEndsBothVariants) {
     manager->ShowMagnetPlus(Vec3(0, 0, 0), Vec3(1, 0, 0));
     manager->ShowMagnetMinus(Vec3(0, 0, 0), Vec3(1, 0, 0));
@@ -119,6 +177,65 @@ TEST(OneShotEffects, AreRemovedAfterTheirLifetimeAndMissingTemplatesShowNothing)
     EXPECT_EQ(scene.Roots().size(), 3u);
     runner.RunSeconds(0.2f);
     EXPECT_EQ(scene.Roots().size(), 1u);
+}
+
+} // namespace
+} // namespace dh
+
+namespace dh {
+namespace {
+
+// An effect that would go on for ever: only the manager's lifetime ends it.
+Template EndlessEffect(std::string name) {
+    return {std::move(name), [](SceneNode& root) {
+                ParticleSystem& system = root.AddComponent<ParticleSystem>();
+                system.looping = true;
+            }};
+}
+
+TEST(OneShotEffects, ResourceHitsGoByKindAndShotsAtTheMuzzleAllWithTheirLifetime) {
+    Scene scene;
+    FixedStepRunner runner(scene);
+    ParticlesManager& manager = scene.CreateNode("Particles").AddComponent<ParticlesManager>();
+    manager.timeToDestroyParticle = 0.5f;
+    manager.shot = EndlessEffect("Shot");
+    manager.resurceParticles = {{"wood", EndlessEffect("Chips")},
+                                {"stone", EndlessEffect("Dust")},
+                                {"wood", EndlessEffect("Second")}};
+    struct Case {
+        const char* kind;   // resource kind hit; null for a shot
+        const char* effect; // the copy expected; null for none
+    };
+    const Case cases[] = {
+        {"wood", "Chips(Clone)"},
+        {"stone", "Dust(Clone)"},
+        {"Wood", nullptr},
+        {"gold", nullptr},
+        {"", nullptr},
+        {nullptr, "Shot(Clone)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind ? c.kind : "shot");
+        const Vec3 at(3, 1, -2);
+        if (c.kind)
+            manager.InitResurceParticle(c.kind, at);
+        else
+            manager.Shot(at);
+        if (!c.effect) {
+            EXPECT_EQ(scene.Roots().size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(scene.Roots().size(), 2u);
+        SceneNode& effect = *scene.Roots().back();
+        EXPECT_EQ(effect.Name(), c.effect);
+        EXPECT_EQ(effect.Position(), at);
+        EXPECT_EQ(effect.Rotation(), Quat::Identity());
+        runner.RunSeconds(0.45f);
+        EXPECT_EQ(scene.Roots().size(), 2u);
+        EXPECT_TRUE(effect.GetComponent<ParticleSystem>()->IsPlaying());
+        runner.RunSeconds(0.1f);
+        EXPECT_EQ(scene.Roots().size(), 1u);
+    }
 }
 
 } // namespace

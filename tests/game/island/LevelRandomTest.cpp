@@ -34,7 +34,8 @@ protected:
         island.pirce = Ref<SceneNode>(node.CreateChild("pirce"));
         island.mergeFlor = Ref<SceneNode>(node.CreateChild("mergeFlor"));
         island.mergeFlor->SetLocalPosition({0.0f, -1.0f, 0.0f});
-        island.islands = {{"IslandA", [](SceneNode&) {}}, {"IslandB", [](SceneNode&) {}}};
+        auto model = [](SceneNode& root) { root.AddComponent<LevelIsland>(); };
+        island.islands = {{"IslandA", model}, {"IslandB", model}};
         island.pircePosByBoatLevel = {{0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 6.0f}};
         return island;
     }
@@ -51,13 +52,13 @@ TEST_F(LevelRandomTest, InitLevelTurnsOneOfTwoWaysAndPlacesThePierForTheBoat) {
         float r = island.rotationIsland;
         EXPECT_TRUE((r >= -10.0f && r <= 10.0f) || (r >= 170.0f && r <= 190.0f)) << r;
         ASSERT_TRUE(island.levelIsland);
-        EXPECT_EQ(island.levelIsland->Name(),
-                  std::string(island.levelpref == 0 ? "IslandA" : "IslandB") + "(Clone)");
-        EXPECT_EQ(island.levelIsland->Parent(), &island.Node());
-        EXPECT_NEAR(island.levelIsland->Position().z, 20.0f, 1e-4f);
+        SceneNode& model = island.levelIsland->Node();
+        EXPECT_EQ(model.Name(), std::string(island.levelpref == 0 ? "IslandA" : "IslandB") + "(Clone)");
+        EXPECT_EQ(model.Parent(), &island.Node());
+        EXPECT_NEAR(model.Position().z, 20.0f, 1e-4f);
         // Pier and floor now ride on the model, where they stood in the world.
-        EXPECT_EQ(island.pirce->Parent(), island.levelIsland.Get());
-        EXPECT_EQ(island.mergeFlor->Parent(), island.levelIsland.Get());
+        EXPECT_EQ(island.pirce->Parent(), &model);
+        EXPECT_EQ(island.mergeFlor->Parent(), &model);
         EXPECT_NEAR(island.pirce->Position().z, 5.0f, 1e-4f);
         EXPECT_NEAR(island.mergeFlor->Position().y, -1.0f, 1e-4f);
     }
@@ -70,7 +71,7 @@ TEST_F(LevelRandomTest, BuyingABoatMovesThePierAndNotTheFloor) {
     Prefs::SetInt(PREF_BOAT, 2);
     island.SetPircePosition();
     EXPECT_NEAR(island.pirce->Position().z, 6.0f, 1e-4f);
-    EXPECT_EQ(island.pirce->Parent(), island.levelIsland.Get());
+    EXPECT_EQ(island.pirce->Parent(), &island.levelIsland->Node());
     EXPECT_NEAR((island.mergeFlor->Position() - floor).Length(), 0.0f, 1e-4f);
     // A boat beyond the authored places leaves the pier where it is.
     Prefs::SetInt(PREF_BOAT, 9);

@@ -161,12 +161,14 @@ TEST_F(GameSession, TheFingerMergesTwoWoodcuttersAndMovesOneToAFreeCell) {
     EXPECT_EQ(UnitAt(toIndex), nullptr);
 }
 
-TEST_F(GameSession, StartingARunWithAnEmptyIslandCompletesTheLevel) {
+TEST_F(GameSession, StartingARunWithAnEmptyBoardOnAClearedIslandCompletesTheLevel) {
     Launch();
     WaitForTheBoat();
-    // Nothing on the board goes ashore.
+    // Nothing on the board goes ashore, and nothing is left to harvest.
     for (Unit* unit : Board().GetAllUnits())
         Destroy(unit->Node());
+    for (const Ref<Resurce>& resurce : Level::Instance()->Resurses())
+        resurce->Dead();
     Frames(1);
     LogCapture log;
     Level::Instance()->StartResourceExtraction();

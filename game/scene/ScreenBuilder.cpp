@@ -1,0 +1,316 @@
+#include "game/scene/ScreenBuilder.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "game/board/MergeData.h"
+#include "game/scene/ScreenConfig.h"
+#include "game/ui/BuyButtonData.h"
+#include "game/ui/BuyButtonsPanel.h"
+#include "game/ui/FinishUnitSellPanel.h"
+#include "game/ui/InfoPanels.h"
+
+#include <string>
+
+namespace dh {
+
+namespace {
+
+// Layout in canvas units of the portrait reference. The margins keep every button clear
+// of notches, status bars and home indicators; buttons are far wider than a fingertip.
+constexpr float SAFE_TOP = 150.0f;
+constexpr float SAFE_BOTTOM = 110.0f;
+constexpr float GAP = 24.0f;
+constexpr float BAR_WIDTH = 1000.0f;
+constexpr Vec2 UNIT_BUTTON_SIZE{(BAR_WIDTH - 3.0f * GAP) / 4.0f, 260.0f};
+constexpr Vec2 WIDE_BUTTON_SIZE{(BAR_WIDTH - GAP) / 2.0f, 200.0f};
+constexpr Vec2 WINDOW_BUTTON_SIZE{560.0f, 190.0f};
+constexpr Vec2 WINDOW_PANEL_SIZE{880.0f, 620.0f};
+
+constexpr Color TEXT_COLOR = Color::White();
+constexpr Color START_COLOR = Color::Hex(0x3cb44b);
+constexpr Color WINDOW_DIM = Color(0.0f, 0.0f, 0.0f, 0.55f);
+constexpr Color WINDOW_PANEL_COLOR = Color::Hex(0x2b4c7e);
+constexpr Color WINDOW_BUTTON_COLOR = Color::Hex(0xf5a623);
+constexpr Color SALE_LABEL_COLOR = Color::Hex(0xffd700);
+constexpr Color BAR_BACK_COLOR = Color(0.1f, 0.1f, 0.1f, 0.7f);
+constexpr Color BAR_FILL_COLOR = Color::Hex(0x5cd65c);
+constexpr Color UNIT_PANEL_COLOR = Color(0.0f, 0.0f, 0.0f, 0.45f);
+
+RectTransform& Place(SceneNode& node, Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 position = {}) {
+    RectTransform& rect = node.AddComponent<RectTransform>();
+    rect.SetAnchor(anchor);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+// Fills the parent's rectangle, `inset` canvas units in from each edge.
+RectTransform& Fill(SceneNode& node, float inset = 0.0f) {
+    RectTransform& rect = node.AddComponent<RectTransform>();
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    rect.SetSizeDelta({-2.0f * inset, -2.0f * inset});
+    return rect;
+}
+
+Text& AddText(SceneNode& node, const std::string& s, float fontSize, Color color = TEXT_COLOR) {
+    Text& text = node.AddComponent<Text>();
+    text.SetText(s);
+    text.SetFontSize(fontSize);
+    text.SetColor(color);
+    return text;
+}
+
+Image& AddImage(SceneNode& node, Color color, std::string sprite = {}) {
+    Image& image = node.AddComponent<Image>();
+    image.SetColor(color);
+    image.SetSprite(std::move(sprite));
+    return image;
+}
+
+// A plain button: a coloured rectangle with a caption.
+Button& AddCaptionButton(SceneNode& node, Color color, const std::string& caption, float fontSize) {
+    AddImage(node, color, "button_back");
+    Button& button = node.AddComponent<Button>();
+    SceneNode& label = node.CreateChild("Caption");
+    Fill(label, 12.0f);
+    AddText(label, caption, fontSize);
+    return button;
+}
+
+struct BuyButtonLooks {
+    BuyButtonData active;
+    BuyButtonData inactive;
+    std::string moneyIcon;
+};
+
+// The parts every buy button has: back, inner back, caption, kind icon, money icon and
+// price. Hidden until the panel or the controller shows it.
+template <class T> T& BuildBuyButton(SceneNode& parent, const std::string& name, Vec2 size,
+                                     const ScreenButtonTexts& texts, const BuyButtonLooks& looks) {
+    SceneNode& node = parent.CreateChild(name);
+    node.SetActive(false);
+    Place(node, {0.0f, 0.0f}, {0.0f, 0.0f}, size);
+    T& buy = node.AddComponent<T>();
+    Image& back = AddImage(node, looks.active.back, "button_back");
+    Button& button = node.AddComponent<Button>();
+    // The colour sets alone show whether the button can be pressed.
+    button.SetDisabledColor(Color::White());
+    buy.button = Ref<Button>(button);
+    buy.back = Ref<Image>(back);
+
+    SceneNode& inner = node.CreateChild("Back2");
+    Fill(inner, 10.0f);
+    buy.back2 = Ref<Image>(AddImage(inner, looks.active.back2, "button_inner"));
+
+    SceneNode& caption = node.CreateChild("Caption");
+    Place(caption, {0.5f, 1.0f}, {0.5f, 1.0f}, {size.x - 24.0f, 56.0f}, {0.0f, -14.0f});
+    buy.buttonText = Ref<Text>(AddText(caption, texts.caption, 34.0f, looks.active.buttonText));
+
+    if (!texts.icon.empty()) {
+        SceneNode& icon = node.CreateChild("Icon");
+        Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {100.0f, 100.0f}, {0.0f, 8.0f});
+        buy.icon = Ref<Image>(AddImage(icon, looks.active.icon, texts.icon));
+    }
+
+    SceneNode& coin = node.CreateChild("MoneyIcon");
+    Place(coin, {0.5f, 0.0f}, {1.0f, 0.0f}, {44.0f, 44.0f}, {-34.0f, 20.0f});
+    buy.moneyIcon = Ref<Image>(AddImage(coin, looks.active.moneyIcon, looks.moneyIcon));
+
+    SceneNode& price = node.CreateChild("Price");
+    Place(price, {0.5f, 0.0f}, {0.0f, 0.0f}, {120.0f, 56.0f}, {-26.0f, 14.0f});
+    Text& priceText = AddText(price, "0", 40.0f, looks.active.priceText);
+    priceText.SetAlignment(TextAlignment::MiddleLeft);
+    buy.priceText = Ref<Text>(priceText);
+
+    buy.active = looks.active;
+    buy.inactive = looks.inactive;
+    return buy;
+}
+
+// A dimmed full-screen window with a title and one button; hidden until the island calls for it.
+SceneNode& BuildWindow(SceneNode& canvas, const std::string& name, const std::string& buttonName,
+                       const ScreenWindowTexts& texts, Ref<MainUI> ui, void (MainUI::*onClick)()) {
+    SceneNode& window = canvas.CreateChild(name);
+    window.SetActive(false);
+    Fill(window);
+    // Catches every press, so that nothing under the window reacts while it is up.
+    AddImage(window, WINDOW_DIM);
+
+    SceneNode& panel = window.CreateChild("Panel");
+    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, WINDOW_PANEL_SIZE);
+    AddImage(panel, WINDOW_PANEL_COLOR, "window_back");
+
+    SceneNode& title = panel.CreateChild("Title");
+    Place(title, {0.5f, 1.0f}, {0.5f, 1.0f}, {WINDOW_PANEL_SIZE.x - 60.0f, 200.0f}, {0.0f, -60.0f});
+    AddText(title, texts.title, 84.0f);
+
+    SceneNode& buttonNode = panel.CreateChild(buttonName);
+    Place(buttonNode, {0.5f, 0.0f}, {0.5f, 0.0f}, WINDOW_BUTTON_SIZE, {0.0f, 70.0f});
+    AddCaptionButton(buttonNode, WINDOW_BUTTON_COLOR, texts.button, 64.0f).OnClick().Add([ui, onClick] {
+        if (ui)
+            (ui.Get()->*onClick)();
+    });
+    return window;
+}
+
+Template SaleLabelTemplate() {
+    return Template{"SaleLabel", [](SceneNode& root) {
+                        Place(root, {0.0f, 0.0f}, {0.5f, 0.5f}, {260.0f, 90.0f});
+                        AddText(root, "+0", 60.0f, SALE_LABEL_COLOR);
+                    }};
+}
+
+Template BarPanelTemplate() {
+    return Template{"InfoPanel", [](SceneNode& root) {
+                        InfoPanel& panel = root.AddComponent<InfoPanel>();
+                        panel.rectTransform =
+                            Ref<RectTransform>(Place(root, {0.0f, 0.0f}, {0.5f, 0.0f}, {140.0f, 22.0f}));
+                        // Panels float over the board: they never take a press meant for it.
+                        AddImage(root, BAR_BACK_COLOR).SetRaycastTarget(false);
+                        SceneNode& fill = root.CreateChild("Fill");
+                        RectTransform& fillRect = Fill(fill, 3.0f);
+                        AddImage(fill, BAR_FILL_COLOR).SetRaycastTarget(false);
+                        Slider& slider = root.AddComponent<Slider>();
+                        slider.SetFillRect(&fillRect);
+                        panel.slider = Ref<Slider>(slider);
+                    }};
+}
+
+Template UnitPanelTemplate() {
+    return Template{"UnitPanel", [](SceneNode& root) {
+                        UnitPanel& panel = root.AddComponent<UnitPanel>();
+                        panel.rectTransform =
+                            Ref<RectTransform>(Place(root, {0.0f, 0.0f}, {0.5f, 0.0f}, {140.0f, 56.0f}));
+                        AddImage(root, UNIT_PANEL_COLOR).SetRaycastTarget(false);
+                        SceneNode& label = root.CreateChild("Text");
+                        Fill(label);
+                        panel.text = Ref<Text>(AddText(label, "0/0", 36.0f));
+                    }};
+}
+
+// Under every other widget, in screen pixels.
+void BuildInfoPanels(SceneNode& canvas) {
+    SceneNode& node = canvas.CreateChild("InfoPanels");
+    node.AddComponent<Canvas>().SetScaling(CanvasScaling::ConstantPixelSize);
+    InfoPanels& panels = node.AddComponent<InfoPanels>();
+    panels.prefab = BarPanelTemplate();
+    panels.prefabUnit = UnitPanelTemplate();
+    panels.dynamicParent = Ref<SceneNode>(node.CreateChild("Dynamic"));
+    panels.staticParent = Ref<SceneNode>(node.CreateChild("Static"));
+}
+
+// Over every other widget, in screen pixels, so that the labels rise over the
+// level-complete window.
+void BuildSalePanel(SceneNode& canvas) {
+    SceneNode& node = canvas.CreateChild("FinishUnitSellPanel");
+    node.AddComponent<Canvas>().SetScaling(CanvasScaling::ConstantPixelSize);
+    node.AddComponent<FinishUnitSellPanel>().textPrfab = SaleLabelTemplate();
+}
+
+Ref<Text> BuildMoneyCounter(SceneNode& canvas, const ScreenConfig& config) {
+    SceneNode& money = canvas.CreateChild("MoneyText");
+    Place(money, {0.5f, 1.0f}, {0.5f, 1.0f}, {600.0f, 110.0f}, {0.0f, -SAFE_TOP});
+    Ref<Text> text(AddText(money, "0", 72.0f));
+    SceneNode& coin = money.CreateChild("Coin");
+    Place(coin, {0.0f, 0.5f}, {0.0f, 0.5f}, {90.0f, 90.0f}, {30.0f, 0.0f});
+    AddImage(coin, Color::White(), config.moneyIcon).SetRaycastTarget(false);
+    return text;
+}
+
+void BuildMergeWindow(SceneNode& canvas, const ScreenConfig& config, const MergeData& catalogue, MainUI& ui,
+                      BuyButtonsPanel& panel) {
+    Ref<MainUI> uiRef(ui);
+    BuyButtonLooks looks{BuyButtonData::Load("buybuttons/active.json"),
+                         BuyButtonData::Load("buybuttons/inactive.json"), config.moneyIcon};
+
+    // No graphic of its own: the board under it stays free for dragging.
+    SceneNode& window = canvas.CreateChild("MergeWindow");
+    window.SetActive(false);
+    ui.mergeWindow = Ref<SceneNode>(window);
+
+    SceneNode& buyBar = window.CreateChild("BuyBar");
+    Place(buyBar, {0.5f, 0.0f}, {0.5f, 0.0f}, {BAR_WIDTH, UNIT_BUTTON_SIZE.y}, {0.0f, SAFE_BOTTOM});
+    float x = 0.0f;
+    for (const ScreenButtonTexts& texts : config.unitButtons) {
+        auto& unit =
+            BuildBuyButton<BuyButtonUnit>(buyBar, "BuyUnit" + texts.id, UNIT_BUTTON_SIZE, texts, looks);
+        unit.Node().GetComponent<RectTransform>()->SetAnchoredPosition({x, 0.0f});
+        x += UNIT_BUTTON_SIZE.x + GAP;
+        unit.id = texts.id;
+        unit.data = catalogue.GetUnitParamsData(texts.id, 0);
+        unit.button->OnClick().Add([uiRef, id = texts.id] {
+            if (uiRef)
+                uiRef->BuyUnit(id);
+        });
+        panel.buyButtonUnits.push_back(Ref<BuyButtonUnit>(unit));
+    }
+
+    SceneNode& actionBar = window.CreateChild("ActionBar");
+    Place(actionBar, {0.5f, 0.0f}, {0.5f, 0.0f}, {BAR_WIDTH, WIDE_BUTTON_SIZE.y},
+          {0.0f, SAFE_BOTTOM + UNIT_BUTTON_SIZE.y + GAP});
+
+    // The next-boat and upgrade buttons share one place: at most one of them shows.
+    auto& boat = BuildBuyButton<BuyButtonBoat>(actionBar, "NextBoatButton", WIDE_BUTTON_SIZE,
+                                               config.nextBoatButton, looks);
+    boat.button->OnClick().Add([uiRef] {
+        if (uiRef)
+            uiRef->BuyBoat();
+    });
+    SceneNode& picture = boat.Node().CreateChild("BoatUnitImage");
+    Place(picture, {1.0f, 0.5f}, {1.0f, 0.5f}, {120.0f, 120.0f}, {-24.0f, 0.0f});
+    panel.boatUnitImage = Ref<Image>(AddImage(picture, Color::White(), config.nextBoatPictures.front()));
+    panel.unitBoats = config.nextBoatPictures;
+    panel.buyButtonBoat = Ref<BuyButtonBoat>(boat);
+    ui.buyBoatButton = Ref<SceneNode>(boat.Node());
+
+    auto& upgrade = BuildBuyButton<BuyButtonUpgrade>(actionBar, "UpgradeButton", WIDE_BUTTON_SIZE,
+                                                     config.upgradeButton, looks);
+    upgrade.button->OnClick().Add([uiRef] {
+        if (uiRef)
+            uiRef->UpgradeBoat();
+    });
+    panel.buyButtonUpgrade = Ref<BuyButtonUpgrade>(upgrade);
+    ui.upgradeBoatButton = Ref<SceneNode>(upgrade.Node());
+
+    SceneNode& start = actionBar.CreateChild("StartButton");
+    Place(start, {1.0f, 0.0f}, {1.0f, 0.0f}, WIDE_BUTTON_SIZE);
+    AddCaptionButton(start, START_COLOR, config.startButton.caption, 72.0f).OnClick().Add([uiRef] {
+        if (uiRef)
+            uiRef->StartExtraction();
+    });
+    ui.startButton = Ref<SceneNode>(start);
+}
+
+} // namespace
+
+ScreenWidgets BuildScreen(Scene& scene, const ScreenConfig& config, const MergeData& catalogue) {
+    ScreenWidgets widgets;
+    MainUI& ui = scene.CreateNode("MainUI").AddComponent<MainUI>();
+    widgets.mainUI = Ref<MainUI>(ui);
+
+    SceneNode& canvas = scene.CreateNode("Canvas");
+    canvas.AddComponent<Canvas>();
+    BuildInfoPanels(canvas);
+    widgets.moneyText = BuildMoneyCounter(canvas, config);
+
+    // Its own node, always active, so that it starts with the scene while the merge window is hidden.
+    BuyButtonsPanel& panel = canvas.CreateChild("BuyButtonsPanel").AddComponent<BuyButtonsPanel>();
+    ui.buyButtonsPanel = Ref<BuyButtonsPanel>(panel);
+    BuildMergeWindow(canvas, config, catalogue, ui, panel);
+
+    ui.levelCompliteWindow =
+        Ref<SceneNode>(BuildWindow(canvas, "LevelCompleteWindow", "CompleteButton",
+                                   config.levelCompleteWindow, widgets.mainUI, &MainUI::CompliteLevel));
+    ui.restartWindow = Ref<SceneNode>(BuildWindow(canvas, "RestartWindow", "RestartButton",
+                                                  config.restartWindow, widgets.mainUI, &MainUI::Restart));
+    BuildSalePanel(canvas);
+    return widgets;
+}
+
+} // namespace dh

@@ -1,0 +1,261 @@
+#include "engine/storage/Json.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/LevelSave.h"
+#include "game/flow/MergePanelUnit.h"
+#include "game/flow/ReadWriteJson.h"
+#include "game/flow/UnitsSave.h"
+#include "game/island/Level.h"
+#include "game/units/Unit.h"
+
+#include "ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dh {
+namespace {
+
+// The whole game on a first play, watched through the buttons the player can see and
+// the hand pointer.
+class TutorialPlay : public test::ScreenFixture {
+protected:
+    static TutorialManager* Guide() { return TutorialManager::Instance(); }
+
+    // The buttons a step shows or hides, by their own flag ("shown": they appear as soon
+    // as the board window does) or as the player sees them ("visible").
+    std::string Buttons(bool visible) const {
+        std::string out;
+        for (const char* name : {"StartButton", "BuyUnit1", "BuyUnit2", "BuyUnit3", "BuyUnit4",
+                                 "UpgradeButton", "NextBoatButton"}) {
+            const SceneNode& node = ButtonNamed(name).Node();
+            if (visible ? node.ActiveInHierarchy() : node.ActiveSelf())
+                out += out.empty() ? name : std::string(" ") + name;
+        }
+        return out;
+    }
+    std::string ShownButtons() const { return Buttons(false); }
+    std::string VisibleButtons() const { return Buttons(true); }
+
+    SceneNode& Pointer() const { return *scene->FindNode("TutorialPointer"); }
+    bool PointerShown() const { return Pointer().ActiveInHierarchy(); }
+    Vec2 PointerAt() const { return Pointer().GetComponent<RectTransform>()->AnchoredPosition(); }
+    // Where the pointer is along the line from `from` to `to`: 0 at `from`, 1 at `to`; and
+    // how far off that line it is, in pixels.
+    float Along(Vec2 from, Vec2 to) const {
+        Vec2 d = to - from;
+        return Vec2::Dot(PointerAt() - from, d) / Vec2::Dot(d, d);
+    }
+    float OffLine(Vec2 from, Vec2 to) const {
+        float t = Along(from, to);
+        return (PointerAt() - (from + (to - from) * t)).Length();
+    }
+
+    // The step stored on disk: what a restart would resume; -1 when there is none.
+    int FlushedStep() const {
+        std::optional<Json> json = ParseJson(folder.Get(PREFS_FILE), PREFS_FILE);
+        return json && json->contains(PREF_TUT_STEP) ? (*json)[std::string(PREF_TUT_STEP)].get<int>() : -1;
+    }
+
+    // A whole run: the crew goes ashore, harvests and comes back, until the board opens again.
+    void PlayARun() {
+        Press("StartButton");
+        ASSERT_FALSE(State()["mergePhaseOpen"].get<bool>());
+        ASSERT_TRUE(RunUntil([this] { return State()["mergePhaseOpen"].get<bool>(); }, 40.0f));
+    }
+
+    // A board of `count` level-0 woodcutters on the first cells, resumed at the next launch.
+    static void StoreResumedBoard(int count) {
+        UnitsSave board;
+        for (int i = 0; i < count; ++i)
+            board.mergePanelUnits.push_back({i, "1", 0});
+        ReadWriteJson().WriteToDisk(board, SAVE_UNITS);
+        ReadWriteJson().WriteToDisk(LevelSave{}, SAVE_LEVEL);
+    }
+};
+
+TEST_F(TutorialPlay, AFirstPlayRunsTheFiveStepsAndThenLeavesTheScreenToTheGame) {
+    Launch();
+    ASSERT_NE(Guide(), nullptr);
+    EXPECT_FALSE(Prefs::HasKey(PREF_TUT_STEP));
+    EXPECT_EQ(Guide()->curStep, 0);
+    // Nothing to press while the boat comes in.
+    EXPECT_EQ(ShownButtons(), "");
+    EXPECT_FALSE(PointerShown());
+
+    // Step 0, as the boat arrives.
+    WaitForTheBoat();
+    EXPECT_EQ(VisibleButtons(), "StartButton");
+    EXPECT_EQ(FlushedStep(), 0);
+    EXPECT_EQ(State()["screen"]["tutorialStep"], 1);
+    // Step 1, when the board opens after the first run.
+    PlayARun();
+    EXPECT_EQ(VisibleButtons(), "BuyUnit1");
+    EXPECT_FALSE(PointerShown());
+    EXPECT_EQ(FlushedStep(), 1);
+    // The woodcutter glides back onto its cell.
+    Seconds(0.5f);
+
+    // Step 2, on the purchase: no button, and the pointer goes from the first unit of the
+    // board to the second, over and over.
+    // One run of the starter does not pay for a second woodcutter yet: topped up to its price.
+    Money().Sell(Board().mergeData->GetUnitParamsData("1", 0)->price - Money().totalMoney);
+    ASSERT_TRUE(Clickable("BuyUnit1"));
+    Press("BuyUnit1");
+    std::vector<Unit*> units = Board().GetAllUnits();
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(VisibleButtons(), "");
+    EXPECT_EQ(FlushedStep(), 2);
+    const Vec2 from = ScreenPointOf(units[0]->Node().Position());
+    const Vec2 to = ScreenPointOf(units[1]->Node().Position());
+    ASSERT_GT((to - from).Length(), 20.0f);
+    ASSERT_TRUE(PointerShown());
+    EXPECT_LT(Along(from, to), 0.1f);
+    Seconds(0.5f);
+    EXPECT_GT(Along(from, to), 0.6f);
+    EXPECT_LT(Along(from, to), 0.9f);
+    EXPECT_LT(OffLine(from, to), 0.5f);
+    Seconds(0.5f);
+    EXPECT_LT(Along(from, to), 0.15f) << "each pass starts again at the first unit";
+
+    // The hand over the board takes no press: a drag under it reaches the units.
+    EXPECT_EQ(scene->System<UiSystem>().HitTest(scene->System<UiSystem>().NodeRect(Pointer()).Center()),
+              nullptr);
+
+    // Step 3, when the player drops one unit onto the other: the pointer stops on the
+    // second unit and hides, the start button is back.
+    ASSERT_TRUE(Board().Merge(units[0], units[1]));
+    Frames(1);
+    ASSERT_EQ(Board().GetAllUnits().size(), 1u);
+    EXPECT_EQ(Board().GetAllUnits().front()->level, 1);
+    EXPECT_EQ(VisibleButtons(), "StartButton");
+    EXPECT_FALSE(PointerShown());
+    EXPECT_LT((PointerAt() - to).Length(), 0.5f);
+    EXPECT_EQ(FlushedStep(), 3);
+
+    // Step 4, at the next merge phase: start, woodcutter and upgrade; the tutorial lets go
+    // 0.1 s later.
+    PlayARun();
+    EXPECT_EQ(VisibleButtons(), "StartButton BuyUnit1 UpgradeButton");
+    EXPECT_EQ(FlushedStep(), 4);
+    TutorialManager* tutorial = Guide();
+    ASSERT_NE(tutorial, nullptr);
+    Seconds(TutorialManager::UNREGISTER_DELAY - 0.05f);
+    EXPECT_EQ(Guide(), tutorial);
+    Seconds(0.1f);
+    EXPECT_EQ(Guide(), nullptr);
+
+    // From now on the board window brings the unit buttons itself.
+    PlayARun();
+    EXPECT_TRUE(Visible("BuyUnit1"));
+    EXPECT_TRUE(Visible("StartButton"));
+    EXPECT_EQ(FlushedStep(), 4);
+}
+
+TEST_F(TutorialPlay, ARestartRunsTheStoredStepAgainOnceTheBoatIsIn) {
+    struct Case {
+        const char* what;
+        int stored;
+        int unitsOnBoard;
+        const char* buttons; // visible once the boat is in
+        bool pointer;
+    };
+    const Case cases[] = {
+        {"quit before starting the first run", 0, 1, "StartButton", false},
+        {"quit before buying", 1, 1, "BuyUnit1", false},
+        {"quit during the pointer", 2, 2, "", true},
+        {"step 2 with one unit left shows nothing at all", 2, 1, "", false},
+        {"quit after the merge", 3, 1, "StartButton", false},
+        {"quit in the last step", 4, 1, "StartButton BuyUnit1 UpgradeButton", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::DeleteAll();
+        Store(PREF_TUT_STEP, c.stored);
+        StoreResumedBoard(c.unitsOnBoard);
+        Launch();
+        ASSERT_NE(Guide(), nullptr);
+        EXPECT_EQ(Guide()->curStep, c.stored);
+        ASSERT_EQ(Board().GetAllUnits().size(), static_cast<size_t>(c.unitsOnBoard));
+        EXPECT_EQ(ShownButtons(), "");
+        WaitForTheBoat();
+        EXPECT_EQ(VisibleButtons(), c.buttons);
+        EXPECT_EQ(PointerShown(), c.pointer);
+        if (c.pointer) {
+            std::vector<Unit*> units = Board().GetAllUnits();
+            Vec2 from = ScreenPointOf(units[0]->Node().Position());
+            Vec2 to = ScreenPointOf(units[1]->Node().Position());
+            EXPECT_LT(OffLine(from, to), 0.5f);
+        }
+        EXPECT_EQ(Guide() ? Guide()->curStep : -1, c.stored == 4 ? -1 : c.stored + 1);
+        EXPECT_EQ(FlushedStep(), c.stored);
+    }
+}
+
+TEST_F(TutorialPlay, InItsLastTenthOfASecondTheBoatButtonsAreStillTheTutorials) {
+    // Every cell of the first boat open: it cannot be upgraded, yet the last step shows
+    // the upgrade button.
+    Store(PREF_TUT_STEP, 4);
+    Store(PREF_UPGRADE, 6);
+    Store(PREF_MONEY, 500);
+    Launch();
+    ASSERT_TRUE(RunUntil([this] { return State()["mergePhaseOpen"].get<bool>(); }, SLIDE_IN));
+    ASSERT_NE(Guide(), nullptr);
+    ASSERT_FALSE(Board().CanUpgradeBoat());
+    EXPECT_TRUE(Visible("UpgradeButton"));
+    EXPECT_FALSE(Visible("NextBoatButton"));
+    // A change of money makes the panel check its buttons; it leaves the boat buttons
+    // alone while the tutorial is registered...
+    Money().Sell(1);
+    EXPECT_TRUE(Visible("UpgradeButton"));
+    EXPECT_FALSE(Visible("NextBoatButton"));
+    // ...and sets them right at its first check after.
+    Seconds(TutorialManager::UNREGISTER_DELAY + 0.05f);
+    ASSERT_EQ(Guide(), nullptr);
+    Money().Sell(1);
+    EXPECT_FALSE(Visible("UpgradeButton"));
+    EXPECT_TRUE(Visible("NextBoatButton"));
+}
+
+TEST_F(TutorialPlay, ADisabledTutorialLetsGoAtOnce) {
+    Launch();
+    ASSERT_NE(Guide(), nullptr);
+    scene->FindComponent<TutorialManager>()->SetEnabled(false);
+    EXPECT_EQ(Guide(), nullptr);
+    // The board window brings its own unit buttons from the first merge phase.
+    WaitForTheBoat();
+    EXPECT_TRUE(Visible("BuyUnit1"));
+    EXPECT_EQ(FlushedStep(), -1);
+}
+
+TEST_F(TutorialPlay, AStoredStepPastTheLastMeansTheTutorialIsOverAndABadOneStartsItAfresh) {
+    struct Case {
+        int stored;
+        bool registered;
+        const char* buttons; // visible once the boat is in
+    };
+    // A step event in the last tenth of a second stores 5; without this the screen
+    // would keep every button hidden on every later launch.
+    const Case cases[] = {
+        {5, false, "StartButton BuyUnit1 UpgradeButton"},
+        {40, false, "StartButton BuyUnit1 UpgradeButton"},
+        {-3, true, "StartButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Prefs::DeleteAll();
+        Store(PREF_TUT_STEP, c.stored);
+        Launch();
+        EXPECT_EQ(Guide() != nullptr, c.registered);
+        if (Guide()) {
+            EXPECT_EQ(Guide()->curStep, 0);
+        }
+        WaitForTheBoat();
+        EXPECT_EQ(VisibleButtons(), c.buttons);
+    }
+}
+
+} // namespace
+} // namespace dh
