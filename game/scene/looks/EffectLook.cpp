@@ -77,11 +77,11 @@ void AddSign(SceneNode& at, ParticleSystem& system, Color color, bool plus) {
     sign.system = Ref<ParticleSystem>(system);
     SharedMesh mesh = CachedMesh(plus ? "hint plus" : "hint minus", [color, plus] {
         // Drawn in the node's x-y plane, seen along +z; a white rim under the colour.
-        Mesh m = MakeRoundedBox({0.62f, 0.22f, 0.06f}, 0.05f, 1, Color::White());
-        m.Append(MakeRoundedBox({0.5f, 0.12f, 0.08f}, 0.04f, 1, color), Mat4::Identity());
+        Mesh m = MakeRoundedBox({1.1f, 0.4f, 0.08f}, 0.1f, 1, Color::White());
+        m.Append(MakeRoundedBox({0.9f, 0.22f, 0.12f}, 0.08f, 1, color), Mat4::Identity());
         if (plus) {
-            m.Append(MakeRoundedBox({0.22f, 0.62f, 0.06f}, 0.05f, 1, Color::White()), Mat4::Identity());
-            m.Append(MakeRoundedBox({0.12f, 0.5f, 0.08f}, 0.04f, 1, color), Mat4::Identity());
+            m.Append(MakeRoundedBox({0.4f, 1.1f, 0.08f}, 0.1f, 1, Color::White()), Mat4::Identity());
+            m.Append(MakeRoundedBox({0.22f, 0.9f, 0.12f}, 0.08f, 1, color), Mat4::Identity());
         }
         return m;
     });

@@ -67,14 +67,22 @@ void DressIslands(LevelManager& levels) {
     for (Template& level : levels.randomLevles)
         AddLook(level, [name = level.name](SceneNode& root) {
             DressIslandParts(root, name);
-            // The random level holds its island models: each copy is dressed as it is made.
-            if (LevelRandom* random = root.GetComponent<LevelRandom>())
-                for (Template& island : random->islands)
-                    AddLook(island,
-                            [seed = name + "/" + island.name](SceneNode& r) { DressIslandParts(r, seed); });
+            // The random level holds its island models and the trees and rocks it scatters:
+            // each copy is dressed as it is made.
+            LevelRandom* random = root.GetComponent<LevelRandom>();
+            if (!random)
+                return;
+            for (Template& island : random->islands)
+                AddLook(island,
+                        [seed = name + "/" + island.name](SceneNode& r) { DressIslandParts(r, seed); });
+            for (std::vector<Template>* list : {&random->trees, &random->rocks})
+                for (Template& resource : *list)
+                    AddLook(resource, [kind = resource.name](SceneNode& r) { DressResurce(r, kind); });
         });
     for (Template& enemy : levels.enemyPrefab)
-        AddLook(enemy, [](SceneNode& root) { DressUnit(root, UnitFigure::Enemy, 0); });
+        AddLook(enemy, [](SceneNode& root) {
+            DressUnit(root, root.FindDescendant("Rifle") ? UnitFigure::EnemyGunner : UnitFigure::Enemy, 0);
+        });
 }
 
 } // namespace

@@ -20,6 +20,7 @@ constexpr float BEACH = 0.7f;        // sand beyond the walkable outline, world 
 constexpr float MEADOW_INSET = 0.8f; // grass inside it
 constexpr float GROUND_TOP = 0.0f;   // where the walkers' feet are
 constexpr float ISLAND_FOOT = -1.0f; // deep enough under the sea
+constexpr float STUMP = 0.45f;       // what is left of a felled tree, world units tall
 constexpr float SHALLOWS_Y = -0.19f; // a little over the sea's highest crest
 
 Mat4 At(Vec3 p, Vec3 euler = {}, Vec3 scale = Vec3::One()) {
@@ -261,31 +262,55 @@ void DressResurce(SceneNode& root, const std::string& templateName) {
                     return placed;
                 }),
             {}, {}, true);
-        SharedMesh chunk = CachedMesh("rock chunk", [] { return MakeSphere(0.42f, 1, palette::STONE); });
+        SharedMesh chunk = CachedMesh("rock chunk", [] { return MakeSphere(0.45f, 2, palette::STONE); });
         SharedMesh chunkDark =
-            CachedMesh("rock chunk dark", [] { return MakeSphere(0.36f, 1, palette::STONE_DARK); });
-        for (size_t i = 0; i < pieces.size(); ++i)
-            AddPart(*pieces[i], "Chunk", i % 2 ? chunkDark : chunk, {},
+            CachedMesh("rock chunk dark", [] { return MakeSphere(0.4f, 2, palette::STONE_DARK); });
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            Vec3 at = pieces[i]->LocalPosition();
+            AddPart(*pieces[i], "Chunk", i % 2 ? chunkDark : chunk, Vec3{-at.x, 0.0f, -at.z} * 0.3f,
                     {15.0f * static_cast<float>(i), 40.0f * static_cast<float>(i), 0});
+        }
         return;
     }
     TreeKind kind = TreeOf(templateName);
     if (top <= 0.0f)
         top = 2.5f;
     Color bark = kind == TreeKind::Birch ? Color::Hex(0xf2efe6) : palette::BARK;
-    AddPart(*model, "Trunk",
-            CachedMesh("trunk/" + std::to_string(static_cast<int>(kind)) + "/" + std::to_string(top),
+    // A stump stands for good; each piece brings the stretch of trunk below it, so the
+    // tree gets shorter as its pieces break off, down to the stump.
+    AddPart(*model, "Stump",
+            CachedMesh("stump/" + std::to_string(static_cast<int>(kind)),
                        [&] {
-                           Mesh m = MakeCylinder(0.2f, top + 0.3f, 7, bark);
-                           Mesh placed;
-                           placed.Append(m, At({0, (top + 0.3f) * 0.5f, 0}));
-                           if (kind == TreeKind::Birch)
-                               for (float y = 0.4f; y < top; y += 0.55f)
-                                   placed.Append(MakeBox({0.42f, 0.06f, 0.1f}, Color::Hex(0x3a3a3a)),
-                                                 At({0, y, -0.17f}, {0, 0, 8}));
-                           return placed;
+                           Mesh m;
+                           m.Append(MakeCylinder(0.24f, STUMP, 7, bark), At({0, STUMP * 0.5f, 0}));
+                           m.Append(MakeCylinder(0.2f, 0.01f, 7, palette::LOG_END), At({0, STUMP, 0}));
+                           return m;
                        }),
             {}, {}, true);
+    std::vector<size_t> byHeight(pieces.size());
+    for (size_t i = 0; i < byHeight.size(); ++i)
+        byHeight[i] = i;
+    std::stable_sort(byHeight.begin(), byHeight.end(), [&](size_t a, size_t b) {
+        return pieces[a]->LocalPosition().y < pieces[b]->LocalPosition().y;
+    });
+    float below = STUMP;
+    for (size_t i : byHeight) {
+        Vec3 at = pieces[i]->LocalPosition();
+        float length = std::max(at.y - below, 0.05f);
+        std::string key =
+            "trunk piece/" + std::to_string(static_cast<int>(kind)) + "/" + std::to_string(length);
+        AddPart(*pieces[i], "Trunk",
+                CachedMesh(key,
+                           [&] {
+                               Mesh m = MakeCylinder(0.2f, length + 0.02f, 7, bark);
+                               if (kind == TreeKind::Birch && length > 0.3f)
+                                   m.Append(MakeBox({0.42f, 0.06f, 0.1f}, Color::Hex(0x3a3a3a)),
+                                            At({0, 0.0f, -0.17f}, {0, 0, 8}));
+                               return m;
+                           }),
+                Vec3{-at.x, -length * 0.5f, -at.z});
+        below = at.y;
+    }
     Color leaves[2] = {palette::LEAVES, palette::LEAVES_LIGHT};
     if (kind == TreeKind::Pine)
         leaves[0] = Color::Hex(0x2e9a58), leaves[1] = Color::Hex(0x3fb36a);

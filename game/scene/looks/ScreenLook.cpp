@@ -6,7 +6,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/scene/looks/LookParts.h"
 #include "game/scene/looks/Palette.h"
+#include "game/ui/FinishUnitSellPanel.h"
+#include "game/ui/InfoPanels.h"
 
 #include <algorithm>
 
@@ -181,7 +185,32 @@ void DressMoneyCounter(SceneNode& canvas, SceneNode& moneyText) {
     moneyText.SetParent(&canvas, false);
 }
 
+void ScaleWithScreen(Template& tpl) {
+    AddLook(tpl, [](SceneNode& root) { root.AddComponent<ScreenScaledPanel>(); });
+}
+
 } // namespace
+
+void ScreenScaledPanel::OnCreate() {
+    if (const RectTransform* rect = GetComponent<RectTransform>())
+        size = rect->SizeDelta();
+    for (const Text* text : Node().GetComponentsInChildren<Text>(true))
+        fonts.push_back(text->FontSize());
+    OnLateUpdate();
+}
+
+void ScreenScaledPanel::OnLateUpdate() {
+    float scale =
+        Canvas::ScaleFor(CanvasScaling::ScaleWithScreen, GetScene().System<UiSystem>().ScreenSize());
+    if (scale == applied)
+        return;
+    applied = scale;
+    if (RectTransform* rect = GetComponent<RectTransform>())
+        rect->SetSizeDelta(size * scale);
+    std::vector<Text*> texts = Node().GetComponentsInChildren<Text>(true);
+    for (size_t i = 0; i < texts.size() && i < fonts.size(); ++i)
+        texts[i]->SetFontSize(fonts[i] * scale);
+}
 
 void AddScreenSprites(SpriteBook& book) {
     book.Add(SPRITE_COIN, Icon<Coin>());
@@ -206,6 +235,12 @@ void DressScreen(Scene& scene) {
     SceneNode* canvas = moneyText ? moneyText->Parent() : nullptr;
     if (canvas && canvas->GetComponent<Canvas>())
         DressMoneyCounter(*canvas, *moneyText);
+    if (InfoPanels* panels = scene.FindComponent<InfoPanels>(true)) {
+        ScaleWithScreen(panels->prefab);
+        ScaleWithScreen(panels->prefabUnit);
+    }
+    if (FinishUnitSellPanel* sale = scene.FindComponent<FinishUnitSellPanel>(true))
+        ScaleWithScreen(sale->textPrfab);
 }
 
 } // namespace dh

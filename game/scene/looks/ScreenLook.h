@@ -1,5 +1,10 @@
 #pragma once
 
+#include "engine/math/Vec2.h"
+#include "engine/scene/Component.h"
+
+#include <vector>
+
 namespace dh {
 
 class Scene;
@@ -26,8 +31,23 @@ inline constexpr const char* SPRITE_UNLOCK_GUNNER = "unlock_gunner";
 
 void AddScreenSprites(SpriteBook& book);
 
+// Keeps a widget made in screen pixels (the labels hanging over the scene) the size it
+// was authored at on the 1080-wide reference screen: its rectangle and its texts
+// follow the screen's size, as the rest of the screen does.
+class ScreenScaledPanel : public Component {
+public:
+    void OnCreate() override;
+    void OnLateUpdate() override;
+
+private:
+    Vec2 size;                // the rectangle as authored, reference pixels
+    std::vector<float> fonts; // the texts' sizes as authored, in subtree order
+    float applied = 1.0f;     // the scale in effect
+};
+
 // The look of the screen's widgets: the money counter at the top on a dark pill with a
-// coin beside the digits.
+// coin beside the digits; the labels over workers and the rising sale labels scaled
+// with the screen.
 void DressScreen(Scene& scene);
 
 } // namespace dh

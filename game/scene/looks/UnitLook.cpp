@@ -13,6 +13,7 @@
 #include "game/scene/looks/Palette.h"
 #include "game/scene/looks/ScreenLook.h"
 #include "game/ui/MainUI.h"
+#include "game/units/FIreGun.h"
 
 #include <algorithm>
 #include <array>
@@ -214,6 +215,13 @@ bool BoardOpen() {
 
 } // namespace
 
+void DressBullet(SceneNode& root) {
+    AddPart(root, "Core", CachedMesh("bullet", [] { return MakeSphere(0.1f, 2, palette::BULLET); }));
+    MeshRenderer& glow = AddPart(
+        root, "Glow", CachedMesh("bullet glow", [] { return MakeSphere(0.2f, 2, Color::Hex(0xfff3b0)); }));
+    glow.opacity = 0.45f;
+}
+
 UnitFigure FigureOfKind(const std::string& id) {
     if (id == "2")
         return UnitFigure::Miner;
@@ -313,6 +321,8 @@ void DressUnit(SceneNode& root, UnitFigure figure, int level) {
     if (gun) {
         SceneNode& rifle = Joint(rightArm, "Rifle", HAND_AT);
         AddPart(rifle, "Gun", Cached(figure, 0, "rifle", [&] { return RifleMesh(outfit.hostile); }));
+        if (FIreGun* fire = model->GetComponent<FIreGun>())
+            AddLook(fire->bulletPrefab, DressBullet);
     } else {
         // Held out in front of the arm's line, so it shows against the body and comes
         // down ahead of the unit in a blow.

@@ -46,7 +46,11 @@ private:
 // A unit template's copy drawn as `figure` at `level`: a chunky toy figure on the
 // animation rig's joints (Body, arms, legs and the tool in the right hand, made when
 // the template has none), bigger with each level, with a belt and hat band in the
-// level's colour; the player's units also carry a level badge.
+// level's colour; the player's units also carry a level badge. A gun's bullets come
+// dressed too.
 void DressUnit(SceneNode& root, UnitFigure figure, int level);
+
+// A rifle's bullet: a bright ball in a soft glow.
+void DressBullet(SceneNode& root);
 
 } // namespace dh

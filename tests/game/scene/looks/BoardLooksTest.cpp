@@ -1,13 +1,18 @@
 #include "engine/random/Random.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneDraw.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/board/MergeManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/island/Level.h"
 #include "game/scene/looks/BoatLook.h"
 #include "game/scene/looks/UnitLook.h"
+#include "game/ui/InfoPanels.h"
+#include "game/ui/UnitPanel.h"
+#include "game/units/FIreGun.h"
 
 #include "support/GameFixture.h"
 
@@ -105,6 +110,57 @@ TEST_F(BoardLooks, EveryKindAndLevelIsDressedBiggerWithLevelWithItsToolAndBadge)
             Destroy(unit);
         }
     }
+}
+
+TEST_F(BoardLooks, EnemiesAreDressedWithoutBadgesAndGunsFireDressedBullets) {
+    StartAtBoat(0);
+    const LevelManager& levels = *scene->FindComponent<LevelManager>();
+    ASSERT_FALSE(levels.enemyPrefab.empty());
+    for (const Template& tpl : levels.enemyPrefab) {
+        SCOPED_TRACE(tpl.name);
+        SceneNode& enemy = scene->Spawn(tpl, Vec3{0, 0, 20}, Quat::Identity());
+        SceneNode* model = enemy.FindChild("Model");
+        ASSERT_NE(model, nullptr);
+        EXPECT_GT(Drawn(*model), 5);
+        EXPECT_EQ(enemy.GetComponent<LevelBadge>(), nullptr);
+        if (SceneNode* rifle = model->FindDescendant("Rifle")) {
+            EXPECT_GT(Drawn(*rifle), 0);
+        }
+    }
+    // Every gun's bullet, the player's and the enemies', shows as it flies.
+    std::vector<const Template*> guns;
+    if (const Template* gunner = MergeData::instance->GetMinerPrefab("4", 0))
+        guns.push_back(gunner);
+    for (const Template& tpl : levels.enemyPrefab)
+        guns.push_back(&tpl);
+    int bullets = 0;
+    for (const Template* tpl : guns) {
+        SceneNode& shooter = scene->Spawn(*tpl, Vec3{0, 0, 20}, Quat::Identity());
+        if (FIreGun* gun = shooter.GetComponentInChildren<FIreGun>()) {
+            SceneNode& bullet = scene->Spawn(gun->bulletPrefab, Vec3{0, 1, 20}, Quat::Identity());
+            EXPECT_GT(Drawn(bullet), 0) << tpl->name;
+            ++bullets;
+        }
+    }
+    EXPECT_GT(bullets, 0);
+}
+
+TEST_F(BoardLooks, LabelsOverWorkersKeepTheirShareOfTheScreen) {
+    StartAtBoat(0);
+    InfoPanels& panels = *InfoPanels::Instance();
+    UnitPanel* reference = panels.UnitInfoPanel(Board().GetAllUnits().front()->Node(), Vec3{0, 2, 0}, false);
+    ASSERT_NE(reference, nullptr);
+    Frames(1);
+    Vec2 authored = scene->System<UiSystem>().NodeRect(reference->Node()).Size();
+    float font = reference->text->FontSize();
+    // Half the reference width: half the size, as the rest of the screen.
+    SetSceneScreenSize(*scene, {540, 960});
+    Frames(1);
+    Vec2 half = scene->System<UiSystem>().NodeRect(reference->Node()).Size();
+    EXPECT_NEAR(half.x, authored.x * 0.5f, 0.5f);
+    EXPECT_NEAR(half.y, authored.y * 0.5f, 0.5f);
+    EXPECT_NEAR(reference->text->FontSize(), font * 0.5f, 1e-3f);
+    Camera::SetScreenSize(UiSystem::DEFAULT_SCREEN_SIZE);
 }
 
 TEST_F(BoardLooks, TheBadgeCountsFromOneLetsPressesThroughShowsOnTheBoardAndLeavesWithItsUnit) {

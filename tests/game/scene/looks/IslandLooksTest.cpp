@@ -94,28 +94,39 @@ TEST(IslandLooks, TreesAndRocksAreBuiltFromTheirBreakablePiecesAndCarryTheirPiec
         const char* name;
         const char* kind;
         const char* pieceMesh;
+        int partsPerPiece; // trees: the crown's bit and the trunk below it
         const char* carried;
     };
     const Case cases[] = {
-        {"TreePine", "wood", "Needles", "Log"},
-        {"TreeOak", "wood", "Leaves", "Log"},
-        {"TreeBirch", "wood", "Leaves", "Log"},
-        {"RockBig", "stone", "Chunk", "Stone"},
+        {"TreePine", "wood", "Needles", 2, "Log"},
+        {"TreeOak", "wood", "Leaves", 2, "Log"},
+        {"TreeBirch", "wood", "Leaves", 2, "Log"},
+        {"RockBig", "stone", "Chunk", 1, "Stone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scene scene;
-        SceneNode& root =
-            MakeResource(scene, c.name, c.kind, 6, c.kind == std::string("wood") ? 1.5f : 0.2f, 3.0f);
+        bool tree = c.kind == std::string("wood");
+        SceneNode& root = MakeResource(scene, c.name, c.kind, 6, tree ? 1.5f : 0.2f, 3.0f);
         DressResurce(root, c.name);
         Resurce& res = *root.GetComponent<Resurce>();
-        // Every piece carries its own part, so breaking a piece off takes its part with it.
+        // Every piece carries its own parts, so breaking a piece off takes them with it.
         for (const Ref<SceneNode>& piece : res.partsOfRes) {
             ASSERT_NE(piece->FindChild(c.pieceMesh), nullptr);
-            EXPECT_EQ(MeshCount(*piece), 1);
+            EXPECT_EQ(MeshCount(*piece), c.partsPerPiece);
         }
-        // The model has a standing part (trunk, boulder) that is not a piece.
-        EXPECT_GT(MeshCount(*res.modelResurce) - static_cast<int>(res.partsOfRes.size()), 0);
+        // What stands when every piece is gone (a stump, a boulder) is not a piece, and a
+        // felled tree's stump stays below its lowest piece.
+        std::vector<const MeshRenderer*> standing;
+        for (const MeshRenderer* r : res.modelResurce->GetComponentsInChildren<MeshRenderer>())
+            if (r->Node().Parent() == res.modelResurce.Get())
+                standing.push_back(r);
+        ASSERT_FALSE(standing.empty());
+        if (tree) {
+            for (const Ref<SceneNode>& piece : res.partsOfRes)
+                piece->SetActive(false);
+            EXPECT_LT(WorldBounds(*res.modelResurce).max.y, 1.5f);
+        }
         SceneNode& carried = scene.Spawn(res.resBackpackPrefab, {}, Quat::Identity());
         EXPECT_NE(carried.FindDescendant(c.carried), nullptr);
     }
