@@ -15,7 +15,19 @@
 
 namespace dh {
 
-namespace {
+void PrepareRun(const Options& options) {
+    if (options.seed)
+        Random::Seed(*options.seed);
+    else
+        Random::SeedFromClock();
+    DataFolder::SetRoot(ResolveDataFolder(options.dataDir));
+    Prefs::Open(DataFolder::Root() / PREFS_FILE);
+}
+
+void StartGame(Scene& scene) {
+    RegisterGameScene(scene);
+    scene.Load(std::string(GAME_SCENE));
+}
 
 bool WriteStateDump(const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -28,21 +40,12 @@ bool WriteStateDump(const std::filesystem::path& file) {
     return true;
 }
 
-} // namespace
-
 int RunHeadless(const Options& options) {
-    if (options.seed)
-        Random::Seed(*options.seed);
-    else
-        Random::SeedFromClock();
-    DataFolder::SetRoot(ResolveDataFolder(options.dataDir));
-    Prefs::Open(DataFolder::Root() / PREFS_FILE);
+    PrepareRun(options);
     Scene scene;
-    RegisterGameScene(scene);
-    scene.Load(std::string(GAME_SCENE));
+    StartGame(scene);
     FixedStepRunner(scene).RunFrames(options.frames);
     Prefs::Save();
-    // Dumped while the scene still stands: the snapshot reads its managers.
     return options.dumpState && !WriteStateDump(*options.dumpState) ? 1 : 0;
 }
 

@@ -12,12 +12,32 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "WxH", both sides whole numbers in the allowed range.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h))
+        return false;
+    auto fits = [](int side) { return side >= Options::MIN_SIZE && side <= Options::MAX_SIZE; };
+    if (!fits(w) || !fits(h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 } // namespace
 
 const char* UsageText() {
-    return "usage: deckhands [--headless] [--frames N] [--data-dir DIR] [--seed S] [--dump-state FILE]\n"
+    return "usage: deckhands [--headless] [--screenshot FILE.png] [--frames N] [--size WxH]\n"
+           "                 [--data-dir DIR] [--seed S] [--dump-state FILE]\n"
+           "  (no option)        play in a window; without a display, run headless\n"
            "  --headless         run without a window, with a fixed step of 1/60 s\n"
-           "  --frames N         frames to run headless (default 600)\n"
+           "  --screenshot FILE  run headless, then draw the next frame offscreen into a PNG file\n"
+           "  --frames N         frames to run headless or before the screenshot (default 600)\n"
+           "  --size WxH         screenshot pixels or window size (default 540x960)\n"
            "  --data-dir DIR     folder for saves and preferences\n"
            "  --seed S           seed of the random generator, for repeatable runs\n"
            "  --dump-state FILE  write a JSON snapshot of the game state at exit\n"
@@ -58,6 +78,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!v || v->empty())
                 return fail("--dump-state needs a file");
             o.dumpState = *v;
+        } else if (arg == "--screenshot") {
+            const std::string* v = value();
+            if (!v || v->empty())
+                return fail("--screenshot needs a file");
+            o.screenshot = *v;
+        } else if (arg == "--size") {
+            const std::string* v = value();
+            if (!v || !ParseSize(*v, o.width, o.height))
+                return fail("--size needs WxH, each side from " + std::to_string(Options::MIN_SIZE) + " to " +
+                            std::to_string(Options::MAX_SIZE));
         } else {
             return fail("unknown option: " + arg);
         }

@@ -10,11 +10,18 @@ namespace dh {
 
 // What the command line asks of one run of the program.
 struct Options {
+    static constexpr int MIN_SIZE = 16;   // pixels a side; below it nothing is readable
+    static constexpr int MAX_SIZE = 4096; // pixels a side; what every GL driver can draw into
+
     bool headless = false;
     int frames = 600;                               // frames to run headless, > 0
     std::optional<std::filesystem::path> dataDir;   // where saves go; the user's data folder when absent
     std::optional<uint64_t> seed;                   // fixed seed for repeatable runs; the clock when absent
     std::optional<std::filesystem::path> dumpState; // JSON snapshot of the game written at exit
+    std::optional<std::filesystem::path>
+        screenshot;   // PNG of the frame after `frames` frames, drawn offscreen
+    int width = 540;  // pixels of a screenshot, points of the window; MIN_SIZE to MAX_SIZE
+    int height = 960; // likewise
     bool help = false;
 };
 

@@ -1,5 +1,7 @@
+#include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "app/ScreenshotRun.h"
 #include "engine/log/Log.h"
 
 #include <cstdio>
@@ -16,5 +18,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     dh::SetLogToStderr(true);
-    return dh::RunHeadless(options);
+    if (options.screenshot)
+        return dh::RunScreenshot(options);
+    if (options.headless)
+        return dh::RunHeadless(options);
+    return dh::RunDesktop(options);
 }

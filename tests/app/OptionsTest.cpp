@@ -16,6 +16,20 @@ TEST(Options, HeadlessRunWithEveryValue) {
     EXPECT_EQ(p.options.dumpState, std::filesystem::path("/tmp/x/state.json"));
 }
 
+TEST(Options, ScreenshotWithItsSize) {
+    ParsedOptions p = ParseOptions({"--screenshot", "shot.png", "--frames", "120", "--size", "270x480"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(p.options.frames, 120);
+    EXPECT_EQ(p.options.width, 270);
+    EXPECT_EQ(p.options.height, 480);
+    // Both ends of the allowed range, and a capital X.
+    p = ParseOptions({"--size", "16X4096"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.width, 16);
+    EXPECT_EQ(p.options.height, 4096);
+}
+
 TEST(Options, NothingGivenKeepsDefaults) {
     ParsedOptions p = ParseOptions({});
     ASSERT_EQ(p.error, "");
@@ -23,14 +37,40 @@ TEST(Options, NothingGivenKeepsDefaults) {
     EXPECT_FALSE(p.options.dataDir);
     EXPECT_FALSE(p.options.seed);
     EXPECT_FALSE(p.options.dumpState);
+    EXPECT_FALSE(p.options.screenshot);
+    EXPECT_EQ(p.options.width, 540);
+    EXPECT_EQ(p.options.height, 960);
 }
 
 TEST(Options, BadLinesAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},         {"--frames"},         {"--frames", "0"}, {"--frames", "-3"},
-        {"--frames", "12x"}, {"--frames", "1e3"},  {"--seed", "-1"},  {"--seed"},
-        {"--data-dir"},      {"--data-dir", ""},   {"headless"},      {"--frames", "99999999999"},
-        {"--dump-state"},    {"--dump-state", ""},
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--frames", "12x"},
+        {"--frames", "1e3"},
+        {"--seed", "-1"},
+        {"--seed"},
+        {"--data-dir"},
+        {"--data-dir", ""},
+        {"headless"},
+        {"--frames", "99999999999"},
+        {"--dump-state"},
+        {"--dump-state", ""},
+        {"--screenshot"},
+        {"--screenshot", ""},
+        {"--size"},
+        {"--size", "540"},
+        {"--size", "x960"},
+        {"--size", "540x"},
+        {"--size", "0x960"},
+        {"--size", "540x-1"},
+        {"--size", "15x960"},
+        {"--size", "540x4097"},
+        {"--size", "540x960x2"},
+        {"--size", " 540x960"},
+        {"--size", "540*960"},
     };
     for (const auto& args : cases) {
         std::string line;

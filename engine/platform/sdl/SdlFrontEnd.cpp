@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 namespace dh {
 
 void SdlEventDispatcher::SetSizes(int ww, int wh, int dw, int dh) {
@@ -106,15 +108,36 @@ void SdlEventDispatcher::Dispatch(const SDL_Event& event, PlatformHandler& handl
     }
 }
 
-std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowConfig& config) {
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowConfig& config, std::string* whyNot) {
+    auto refuse = [whyNot](std::string reason) -> std::unique_ptr<SdlFrontEnd> {
+        if (whyNot)
+            *whyNot = std::move(reason);
+        else
+            LogTagged("platform", reason);
+        return nullptr;
+    };
     // Touches and mouse stay apart; the dispatcher merges them into one pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The renderer calls libGLESv2 directly, which pairs with an EGL context.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        LogTagged("platform", std::string("no display to open a window on: ") + SDL_GetError());
-        return nullptr;
+#if defined(__linux__)
+    // Nothing a window could appear on: asking SDL would only have its display
+    // libraries print their own complaints first.
+    std::error_code noError;
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER") &&
+        !std::filesystem::exists("/dev/dri", noError))
+        return refuse("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+#endif
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return refuse(std::string("no display to open a window on: ") + SDL_GetError());
+    // Without a display SDL falls back to drivers that show nothing to anyone; they
+    // count as no display unless asked for by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_Quit();
+        return refuse("no display to open a window on (only SDL's " + driver + " video driver)");
     }
     std::unique_ptr<SdlFrontEnd> fe(new SdlFrontEnd());
     for (int samples : {std::max(config.samples, 0), 0}) {
@@ -137,10 +160,9 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowConfig& config) {
         if (samples == 0)
             break;
     }
-    if (!fe->context) {
-        LogTagged("platform", std::string("no OpenGL ES 3 window: ") + SDL_GetError());
-        return nullptr; // the destructor shuts SDL down
-    }
+    if (!fe->context)
+        return refuse(std::string("no OpenGL ES 3 window: ") +
+                      SDL_GetError()); // the destructor shuts SDL down
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     fe->RefreshSizes();
     return fe;

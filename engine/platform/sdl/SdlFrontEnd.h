@@ -22,12 +22,12 @@ struct WindowConfig {
 // Turns SDL's events into the platform contract. Kept apart from the window so that it
 // can be fed made-up events.
 class SdlEventDispatcher {
-  public:
+public:
     // Window size in points and drawable size in pixels: mouse positions come in points.
     void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
     void Dispatch(const SDL_Event& event, PlatformHandler& handler);
 
-  private:
+private:
     void Send(const std::optional<PointerEvent>& e, PlatformHandler& handler);
     float MouseX(int x) const;
     float MouseY(int y) const;
@@ -42,9 +42,10 @@ class SdlEventDispatcher {
 // The desktop front end: one resizable, high-DPI aware SDL2 window with an OpenGL ES 3
 // context, made current on the calling thread.
 class SdlFrontEnd {
-  public:
-    // None, after one log line saying why, when there is no display or no GLES 3 context.
-    static std::unique_ptr<SdlFrontEnd> Open(const WindowConfig& config);
+public:
+    // None when there is no display or no GLES 3 context: the reason goes to `whyNot`
+    // when given (the caller words its own line), else to the log.
+    static std::unique_ptr<SdlFrontEnd> Open(const WindowConfig& config, std::string* whyNot = nullptr);
     ~SdlFrontEnd();
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
@@ -56,7 +57,7 @@ class SdlFrontEnd {
     int DrawableWidth() const { return drawableWidth; }
     int DrawableHeight() const { return drawableHeight; }
 
-  private:
+private:
     SdlFrontEnd() = default;
     void RefreshSizes();
 

@@ -1,0 +1,65 @@
+#include "app/DesktopRun.h"
+
+#include "app/DesktopSession.h"
+#include "app/HeadlessRun.h"
+#include "engine/platform/sdl/SdlFrontEnd.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Prefs.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace dh {
+
+namespace {
+
+// How long a hidden window sleeps between looks at its events: nothing is drawn then,
+// and vsync no longer paces the loop.
+constexpr std::chrono::milliseconds HIDDEN_NAP{50};
+
+} // namespace
+
+int RunDesktop(const Options& options) {
+    WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    std::string whyNot;
+    std::unique_ptr<SdlFrontEnd> window = SdlFrontEnd::Open(config, &whyNot);
+    if (!window) {
+        std::fprintf(stderr, "deckhands: no window here (%s); running headless instead\n", whyNot.c_str());
+        return RunHeadless(options);
+    }
+    std::unique_ptr<Renderer> renderer = Renderer::Create();
+    if (!renderer)
+        return 1;
+
+    PrepareRun(options);
+    Scene scene;
+    DesktopSession session(scene, window->DrawableWidth(), window->DrawableHeight());
+    StartGame(scene);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    while (session.Running()) {
+        window->PumpEvents(session);
+        Clock::time_point now = Clock::now();
+        float seconds = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (session.Hidden()) {
+            std::this_thread::sleep_for(HIDDEN_NAP);
+            continue;
+        }
+        session.Advance(seconds);
+        renderer->Render(session.Frame(renderer->Font()), window->DrawableWidth(), window->DrawableHeight(),
+                         session.PictureViewport());
+        window->Present();
+    }
+    renderer.reset(); // its GL objects go while the context is still there
+    if (options.dumpState && !WriteStateDump(*options.dumpState))
+        return 1;
+    return 0;
+}
+
+} // namespace dh

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/Options.h"
+
+namespace dh {
+
+// Plays the game in a desktop window until the player quits, then dumps the state if
+// asked. Where no window can be opened it says so in one line and runs headless instead.
+int RunDesktop(const Options& options);
+
+} // namespace dh

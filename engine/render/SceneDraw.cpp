@@ -1,0 +1,139 @@
+#include "engine/render/SceneDraw.h"
+
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/Camera.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextOutline.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+namespace dh {
+
+namespace {
+
+const RenderSettings* FindSettings(const Scene& scene) {
+    for (const RenderSettings* s : scene.FindComponents<RenderSettings>())
+        if (s->Enabled())
+            return s;
+    return nullptr;
+}
+
+void CollectParticles(const Scene& scene, std::vector<ParticleQuad>& out) {
+    for (const ParticleSystem* system : scene.FindComponents<ParticleSystem>()) {
+        if (!system->Enabled())
+            continue;
+        for (const Particle& p : system->Particles())
+            out.push_back({p.position, p.size, p.color});
+    }
+}
+
+// Pixels per canvas unit of a widget's canvas: the one it was laid out with.
+float CanvasScale(const Graphic& graphic, Vec2 screen) {
+    const Canvas* canvas = graphic.Node().GetComponentInParent<Canvas>();
+    return canvas ? canvas->ScaleFactor() : Canvas::ScaleFor(CanvasScaling::ScaleWithScreen, screen);
+}
+
+void AddImage(const UiDrawItem& item, float scale, const RenderSettings* settings,
+              std::vector<OverlayItem>& out) {
+    if (!item.sprite.empty() && settings)
+        if (const SpriteDrawer* draw = settings->sprites.Find(item.sprite)) {
+            (*draw)({item.rect, item.color, scale}, out);
+            return;
+        }
+    float radius = (settings ? settings->imageCornerRadius : RenderSettings().imageCornerRadius) * scale;
+    radius = std::clamp(radius, 0.0f, 0.5f * std::min(item.rect.Width(), item.rect.Height()));
+    out.push_back(ScreenRect{item.rect.min.x, item.rect.min.y, item.rect.Width(), item.rect.Height(), radius,
+                             item.color, 0.0f, Color::Black()});
+}
+
+bool IsUpper(TextAlignment a) {
+    return a == TextAlignment::UpperLeft || a == TextAlignment::UpperCenter || a == TextAlignment::UpperRight;
+}
+bool IsLower(TextAlignment a) {
+    return a == TextAlignment::LowerLeft || a == TextAlignment::LowerCenter || a == TextAlignment::LowerRight;
+}
+TextAlign Horizontal(TextAlignment a) {
+    switch (a) {
+    case TextAlignment::UpperLeft:
+    case TextAlignment::MiddleLeft:
+    case TextAlignment::LowerLeft:
+        return TextAlign::Left;
+    case TextAlignment::UpperRight:
+    case TextAlignment::MiddleRight:
+    case TextAlignment::LowerRight:
+        return TextAlign::Right;
+    default:
+        return TextAlign::Center;
+    }
+}
+
+float TextHeight(std::string_view text, float size, const GlyphAtlas* font) {
+    if (font)
+        return font->Measure(text, size).height;
+    return size * static_cast<float>(1 + std::count(text.begin(), text.end(), '\n'));
+}
+
+void AddText(const UiDrawItem& item, float scale, const GlyphAtlas* font, std::vector<OverlayItem>& out) {
+    if (item.text.empty() || !(item.fontSize > 0.0f) || !(item.color.a > 0.0f))
+        return;
+    ScreenText t;
+    t.text = std::string(item.text);
+    t.size = item.fontSize;
+    t.align = Horizontal(item.alignment);
+    t.color = item.color;
+    const Rect& r = item.rect;
+    t.x = t.align == TextAlign::Left ? r.min.x : t.align == TextAlign::Right ? r.max.x : r.Center().x;
+    float half = 0.5f * TextHeight(item.text, item.fontSize, font);
+    t.y = IsUpper(item.alignment) ? r.max.y - half : IsLower(item.alignment) ? r.min.y + half : r.Center().y;
+    if (const TextOutline* outline = item.graphic->Node().GetComponent<TextOutline>();
+        outline && outline->Enabled() && outline->width > 0.0f) {
+        t.outlineWidth = outline->width * scale;
+        // The outline fades with the text, or a faded label would leave its rim behind.
+        t.outlineColor = outline->color.WithAlpha(outline->color.a * item.color.a);
+    }
+    out.push_back(std::move(t));
+}
+
+} // namespace
+
+DrawList BuildSceneDraw(Scene& scene, const GlyphAtlas* font) {
+    DrawList list;
+    const RenderSettings* settings = FindSettings(scene);
+    if (settings)
+        list.environment = settings->environment;
+    list.time = static_cast<float>(scene.Clock().time);
+
+    const Camera* camera = Camera::Main();
+    if (camera && &camera->GetScene() == &scene) {
+        list.camera = {camera->ViewMatrix(), camera->ProjectionMatrix()};
+        CollectMeshDraws(scene, list.meshes);
+        CollectParticles(scene, list.particles);
+    } else {
+        list.environment.sea = false;
+    }
+
+    UiSystem& ui = scene.System<UiSystem>();
+    for (const UiDrawItem& item : ui.DrawList()) {
+        if (!item.graphic)
+            continue;
+        float scale = CanvasScale(*item.graphic, ui.ScreenSize());
+        if (item.kind == UiDrawItem::Kind::Image)
+            AddImage(item, scale, settings, list.overlay);
+        else
+            AddText(item, scale, font, list.overlay);
+    }
+    return list;
+}
+
+void SetSceneScreenSize(Scene& scene, Vec2 pixels) {
+    Camera::SetScreenSize(pixels);
+    scene.System<UiSystem>().SetScreenSize(pixels);
+}
+
+} // namespace dh
