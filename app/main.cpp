@@ -2,6 +2,7 @@
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "app/ScreenshotRun.h"
+#include "app/ScriptRun.h"
 #include "engine/log/Log.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     dh::SetLogToStderr(true);
+    if (options.script)
+        return dh::RunScript(options);
     if (options.screenshot)
         return dh::RunScreenshot(options);
     if (options.headless)
