@@ -156,8 +156,8 @@ void Unit::OnTriggerStay(Collider& other) {
         state->TriggerStayHandler(other);
 }
 
-bool Unit::Equals(const Object* other) const {
-    return other && other->IsAlive() && other->InstanceId() == InstanceId();
+bool Unit::Equals(const Ref<Object>& other) const {
+    return other && other->InstanceId() == InstanceId();
 }
 
 std::string Unit::ToString() const {

@@ -136,9 +136,10 @@ public:
     IUnitState* CurrentState() const { return currentState.get(); }
     const UnitStateMashine* StateMashine() const { return unitStateMashine.get(); }
 
-    // Identity is the engine object's: equal to a live object with the same instance id.
+    // Identity is the engine object's: equal to a live object with the same instance id;
+    // never to none or to an object that has been freed.
     uint64_t GetHashCode() const { return InstanceId(); }
-    bool Equals(const Object* other) const;
+    bool Equals(const Ref<Object>& other) const;
     std::string ToString() const;
 
 private:

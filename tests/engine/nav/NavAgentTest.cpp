@@ -231,6 +231,32 @@ TEST(NavAgentCorridor, WalkersMeetingHeadOnPassEachOther) {
     EXPECT_LT(Vec3::Distance(nb.Position(), {0, 0, -9}), 0.05f);
 }
 
+// A pier laid across an island's shore onto a deck: the way from the island to the deck hugs
+// the pier's side edge, whose portals stop short of the corner that edge shares with the shore.
+TEST(NavAgentPier, WalksOffTheIslandAlongThePiersEdgeOntoTheDeck) {
+    Scene scene;
+    SceneNode& root = scene.CreateNode("Level");
+    root.AddComponent<NavSurface>().AddPolygon({{-5, 0, 8},
+                                                {5, 0, 8},
+                                                {7.5f, 0, 12},
+                                                {7, 0, 18},
+                                                {3, 0, 22},
+                                                {-3, 0, 22},
+                                                {-7, 0, 18},
+                                                {-7.5f, 0, 12}});
+    root.AddComponent<NavSurface>().AddRectangle(2.4f, 8.5f, {0.0f, 0.0f, 7.25f});
+    root.AddComponent<NavSurface>().AddRectangle(10.2f, 7.0f);
+    root.AddComponent<NavMeshBuilder>().Bake();
+    SceneNode& node = scene.CreateNode("Worker");
+    node.SetPosition({-2.13f, 0.0f, 9.29f});
+    NavAgent& agent = node.AddComponent<NavAgent>();
+    agent.speed = 3.0f;
+    ASSERT_TRUE(agent.SetDestination({-0.8f, 0.0f, -0.8f}));
+    FixedStepRunner runner{scene};
+    EXPECT_TRUE(runner.RunUntil([&] { return !agent.IsWalking(); }, 600));
+    EXPECT_LT(PlanDistance(node.Position(), {-0.8f, 0.0f, -0.8f}), 1e-3f);
+}
+
 TEST(NavAgentMesh, WaitsForAMeshAndMovesOntoANewOne) {
     Scene scene;
     FixedStepRunner runner(scene);
