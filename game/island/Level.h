@@ -81,6 +81,8 @@ public:
     std::vector<Vec3> spawnPoints;       // enemy spawn points, world space, used in list order
 
 private:
+    friend struct LevelInternals;
+
     // Tops the enemies up to one fewer than the run's soldiers (1 to 15; none without a
     // soldier), new enemies taking the usable spawn points by their place in the list.
     void SpawnEnemy();

@@ -5,6 +5,7 @@
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/scene/IslandDump.h"
 #include "game/scene/ScreenState.h"
 #include "game/ui/MainUI.h"
 #include "game/units/Unit.h"
@@ -66,6 +67,8 @@ Json DumpState() {
     state["boat"] = BoatState(board ? board->CurrentBoat() : nullptr);
     state["mergePhaseOpen"] = MergePhaseOpen();
     state["screen"] = ScreenState();
+    state["island"] = IslandState();
+    state["phase"] = PlayPhase();
     return state;
 }
 

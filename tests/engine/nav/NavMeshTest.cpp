@@ -107,6 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PierCase{"StepTooHigh", {0, 1, 5}, 0, false, {0, 1, 11}}),
     [](const auto& info) { return info.param.name; });
 
+// A path that hugs a pier's side turns where that side crosses the shore; walking on from
+// there along the side must go onto the pier, not stop at the shore's edge.
+TEST(NavMeshWalk, StepsAlongAPierSideFromTheShoreOntoThePier) {
+    NavMesh mesh = NavMesh::Build({Rect(-5, 8, 5, 18), Rect(-1.2f, 3, 1.2f, 11.5f)});
+    std::optional<NavLocation> at = mesh.Nearest({-1.2f, 0, 8});
+    ASSERT_TRUE(at);
+    for (float step : {0.01f, 0.05f, 0.1f, 0.5f}) {
+        NavMesh::Move move = mesh.MoveAlongSurface(*at, {-1.2f, 0, 8 - step});
+        EXPECT_FALSE(move.blocked) << step;
+        ExpectNear(move.location.point, {-1.2f, 0, 8 - step}, EPS, std::to_string(step));
+    }
+}
+
 struct PathCase {
     std::string name;
     Vec3 from, to;

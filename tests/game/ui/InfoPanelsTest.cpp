@@ -59,6 +59,8 @@ TEST_F(InfoPanelsOnScreen, AMovingPanelFollowsItsNodeAndTheCameraAFixedOneStaysW
 }
 
 TEST_F(InfoPanelsOnScreen, PanelsOfNodesDestroyedInOneFrameGoTogetherAndTheRestKeepFollowing) {
+    // The starter woodcutter's load label is there already.
+    const size_t before = Panels().infoPanels.size();
     SceneNode& a = Target({0.0f, 0.0f, 2.0f});
     SceneNode& b = Target({1.0f, 0.0f, 2.0f});
     SceneNode& c = Target({2.0f, 0.0f, 2.0f});
