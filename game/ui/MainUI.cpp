@@ -44,6 +44,9 @@ void MainUI::UpgradeBoat() {
 }
 
 void MainUI::CompliteLevel() {
+    // The next level loads at the end of the frame; a second tap landing in the same
+    // frame must not skip a level.
+    SetShown(levelCompliteWindow, false);
     if (LevelManager* levels = LevelManager::Instance())
         levels->FinishLevel();
     else

@@ -32,7 +32,7 @@ public:
     void BuyUnit(const std::string& id);
     void BuyBoat();
     void UpgradeBoat();
-    // Records the level as finished and loads the next one.
+    // Records the level as finished and loads the next one; the window goes at once.
     void CompliteLevel();
     // Loads the same level again: nothing stored changes.
     void Restart();

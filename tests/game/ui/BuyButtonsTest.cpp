@@ -48,8 +48,7 @@ TEST_P(UnitButtonUnlocks, TheMergePhaseShowsTheUnlockedKindsOnly) {
     // The miner's flag is set by showing its button and by nothing else.
     bool minerShown = std::string(c.visible).find('2') != std::string::npos;
     EXPECT_EQ(Prefs::HasKey(PREF_SHOW_MINER_BUTTON), minerShown);
-    if (minerShown)
-        EXPECT_EQ(Prefs::GetInt(PREF_SHOW_MINER_BUTTON), 1);
+    EXPECT_EQ(Prefs::GetInt(PREF_SHOW_MINER_BUTTON), minerShown ? 1 : 0);
 
     // A kind no button carries changes nothing.
     Ui().buyButtonsPanel->ShowBuyButtonByID("5", true);
@@ -175,8 +174,9 @@ TEST_P(BoatButtons, TheUpgradeShowsWhileACellIsClosedThenTheNextBoatWhileThereIs
         EXPECT_EQ(picture->GetComponent<Image>()->Sprite(), c.picture);
         EXPECT_EQ(PriceOf("NextBoatButton"), std::to_string(Board().GetPriceBoat()));
     }
-    if (c.upgradeShown)
+    if (c.upgradeShown) {
         EXPECT_EQ(PriceOf("UpgradeButton"), std::to_string(Board().GetPriceBoatUpgrade()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -64,8 +64,6 @@ TEST_F(InfoPanelsOnScreen, PanelsOfNodesDestroyedInOneFrameGoTogetherAndTheRestK
     SceneNode& a = Target({0.0f, 0.0f, 2.0f});
     SceneNode& b = Target({1.0f, 0.0f, 2.0f});
     SceneNode& c = Target({2.0f, 0.0f, 2.0f});
-    // The starter woodcutter's load label is there already.
-    const size_t before = Panels().infoPanels.size();
     Ref<InfoPanel> panelA(Panels().InitInfoPanel(a, {}, false));
     Ref<InfoPanel> panelB(Panels().UnitInfoPanel(b, {}, true));
     Ref<InfoPanel> panelC(Panels().InitInfoPanel(c, {}, false));

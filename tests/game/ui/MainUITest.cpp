@@ -46,6 +46,20 @@ TEST_F(MainScreen, TheLevelCompleteWindowCoversTheBoardAndItsButtonMovesOnToTheN
     EXPECT_EQ(LevelManager::Instance()->currentLevel, 1);
 }
 
+TEST_F(MainScreen, TwoTapsOnContinueWithinOneFrameMoveOnByOneLevel) {
+    LaunchWithoutTutorial();
+    WaitForTheBoat();
+    Ui().LevelComplite();
+    Vec2 at = scene->System<UiSystem>().NodeRect(ButtonNamed("CompleteButton").Node()).Center();
+    for (int tap = 0; tap < 2; ++tap) {
+        Finger().Press(at);
+        Finger().Release(at);
+    }
+    Frames(1);
+    EXPECT_EQ(Prefs::GetInt(PREF_LEVEL), 1);
+    EXPECT_EQ(scene->LoadCount(), 2);
+}
+
 TEST_F(MainScreen, TheRestartWindowsButtonLoadsTheSameLevelAgain) {
     Store(PREF_LEVEL, 2);
     LaunchWithoutTutorial();
