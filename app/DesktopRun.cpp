@@ -39,7 +39,7 @@ int RunDesktop(const Options& options) {
     PrepareRun(options);
     Scene scene;
     DesktopSession session(scene, window->DrawableWidth(), window->DrawableHeight());
-    StartGame(scene);
+    StartGame(scene, options);
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     while (session.Running()) {

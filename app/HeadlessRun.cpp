@@ -6,6 +6,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
+#include "game/scene/CaptureScene.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/StateDump.h"
 
@@ -24,8 +25,11 @@ void PrepareRun(const Options& options) {
     Prefs::Open(DataFolder::Root() / PREFS_FILE);
 }
 
-void StartGame(Scene& scene) {
-    RegisterGameScene(scene);
+void StartGame(Scene& scene, const Options& options) {
+    if (options.capture)
+        RegisterCaptureScene(scene);
+    else
+        RegisterGameScene(scene);
     scene.Load(std::string(GAME_SCENE));
 }
 
@@ -43,7 +47,7 @@ bool WriteStateDump(const std::filesystem::path& file) {
 int RunHeadless(const Options& options) {
     PrepareRun(options);
     Scene scene;
-    StartGame(scene);
+    StartGame(scene, options);
     FixedStepRunner(scene).RunFrames(options.frames);
     Prefs::Save();
     return options.dumpState && !WriteStateDump(*options.dumpState) ? 1 : 0;

@@ -33,10 +33,14 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 const char* UsageText() {
     return "usage: deckhands [--headless] [--screenshot FILE.png] [--frames N] [--size WxH]\n"
            "                 [--script FILE] [--autoplay] [--levels N]\n"
-           "                 [--data-dir DIR] [--seed S] [--dump-state FILE]\n"
+           "                 [--capture] [--data-dir DIR] [--seed S] [--dump-state FILE]\n"
            "  (no option)        play in a window; without a display, watch the autoplay\n"
            "  --headless         run without a window, with a fixed step of 1/60 s\n"
            "  --screenshot FILE  run headless, then draw the next frame offscreen into a PNG file\n"
+           "  --capture          the scene for recording video (needs --data-dir): the saves in\n"
+           "                     DIR reset to the second level and boat, a large balance,\n"
+           "                     every unlocked buy button, a fully open deck and a button\n"
+           "                     that stages enemies\n"
            "  --frames N         frames to run headless or before the screenshot (default 600)\n"
            "  --script FILE      play the scripted session in FILE headless (docs/script.md)\n"
            "  --autoplay         let the bot play headless from the stored progress\n"
@@ -60,6 +64,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--capture") {
+            o.capture = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {
@@ -111,6 +117,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         return fail("--script and --autoplay each play the game; choose one");
     if (o.screenshot && (o.script || o.autoplay))
         return fail("--screenshot cannot be taken during a script or the autoplay");
+    // Capture mode wipes the saves of its folder: never the player's own by default.
+    if (o.capture && !o.dataDir)
+        return fail("--capture resets the saves in its data folder: give it one with --data-dir");
     return parsed;
 }
 

@@ -14,6 +14,7 @@ struct Options {
     static constexpr int MAX_SIZE = 4096; // pixels a side; what every GL driver can draw into
 
     bool headless = false;
+    bool capture = false;                           // the scene prepared for recording video
     int frames = 600;                               // frames to run headless, > 0
     std::optional<std::filesystem::path> dataDir;   // where saves go; the user's data folder when absent
     std::optional<uint64_t> seed;                   // fixed seed for repeatable runs; the clock when absent

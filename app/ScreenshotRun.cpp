@@ -16,7 +16,7 @@ int RunScreenshot(const Options& options) {
     Scene scene;
     // The layout and the camera follow the picture from the first frame on.
     SetSceneScreenSize(scene, {static_cast<float>(options.width), static_cast<float>(options.height)});
-    StartGame(scene);
+    StartGame(scene, options);
     FixedStepRunner(scene).RunFrames(options.frames);
     bool drawn = SaveSceneScreenshot(scene, options.width, options.height, *options.screenshot);
     if (!drawn)

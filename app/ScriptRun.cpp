@@ -83,7 +83,7 @@ int RunScript(const Options& options) {
     }
     PrepareRun(options);
     Scene scene;
-    StartGame(scene);
+    StartGame(scene, options);
     PlayerHand hand(scene);
     ScriptFailure failure = RunScriptCommands(hand, script.commands, file.parent_path());
     Prefs::Save();

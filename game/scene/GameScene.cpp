@@ -8,17 +8,17 @@
 #include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/fx/MyTween.h"
-#include "game/fx/ParticlesManager.h"
 #include "game/scene/DataAssets.h"
 #include "game/scene/EnemyTemplates.h"
 #include "game/scene/IslandTemplates.h"
+#include "game/scene/ParticleTemplates.h"
 #include "game/scene/ResourceTemplates.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/ScreenBuilder.h"
 #include "game/scene/ScreenConfig.h"
+#include "game/scene/TutorialBuilder.h"
 #include "game/scene/UnitTemplates.h"
 #include "game/services/MainAnalitics.h"
-#include "game/ui/TutorialManager.h"
 
 #include <string>
 
@@ -73,7 +73,8 @@ void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& merge
     board.boatPoint = Ref<SceneNode>(boatPoint);
 }
 
-void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint) {
+void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint,
+                   bool withTutorial) {
     ScreenWidgets screen = BuildScreen(scene, ScreenConfig::Load("screen.json"), *assets.mergeData);
     BuildLevelManager(scene, config);
     BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
@@ -82,26 +83,27 @@ void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, 
     money.resurceData = &assets.resurceData;
     money.moneyText = screen.moneyText;
 
-    scene.CreateNode("ParticlesManager").AddComponent<ParticlesManager>();
+    BuildParticles(scene);
     scene.CreateNode("MyTween").AddComponent<MyTween>();
-    scene.CreateNode("TutorialManager").AddComponent<TutorialManager>();
+    if (withTutorial)
+        BuildTutorial(scene);
     scene.CreateNode("MainAnalitics").AddComponent<MainAnalitics>();
 }
 
 } // namespace
 
-void BuildGameScene(Scene& scene) {
+void BuildGameScene(Scene& scene, bool withTutorial) {
     SceneConfig config = SceneConfig::Load("scene.json");
     DataAssets& assets = BuildDataAssets(scene);
     BuildCamera(scene, config);
     BuildSurroundings(scene);
     SceneNode& boatPoint = scene.CreateNode("boatPoint");
     boatPoint.SetPosition(config.boatPointStart);
-    BuildManagers(scene, config, assets, boatPoint);
+    BuildManagers(scene, config, assets, boatPoint, withTutorial);
 }
 
 void RegisterGameScene(Scene& scene) {
-    scene.RegisterBuilder(std::string(GAME_SCENE), BuildGameScene);
+    scene.RegisterBuilder(std::string(GAME_SCENE), [](Scene& s) { BuildGameScene(s); });
 }
 
 } // namespace dh

@@ -1,19 +1,29 @@
 #include "game/ui/TutorialManager.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/WidgetTweens.h"
+#include "game/board/MergeManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/ui/MainUI.h"
+
+#include <vector>
 
 namespace dh {
 
 namespace {
 
-constexpr int LAST_STEP = TutorialManager::STEP_COUNT - 1;
-constexpr float UNREGISTER_DELAY = 0.1f; // seconds after the last step
+Vec2 ScreenPoint(const Camera& camera, Vec3 world) {
+    Vec3 p = camera.WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
 
 } // namespace
 
 void TutorialManager::OnCreate() {
     SingletonMono<TutorialManager>::OnCreate();
+    cam = Ref<Camera>(Camera::Main());
     curStep = Prefs::GetInt(PREF_TUT_STEP);
 }
 
@@ -27,16 +37,105 @@ void TutorialManager::OnDestroy() {
 
 void TutorialManager::ProcesStep() {
     Prefs::SetInt(PREF_TUT_STEP, curStep);
-    int step = curStep++;
-    if (step == LAST_STEP)
+    const int step = curStep++;
+    switch (step) {
+    case 0:
+        StartFirstLevel();
+        break;
+    case 1:
+        ShowBuyButton();
+        break;
+    case 2:
+        ShowMergeTutorial();
+        break;
+    case 3:
+        HideMergeTutorial();
+        break;
+    case 4:
         EndTutorial();
+        break;
+    default:
+        break;
+    }
     Prefs::Save();
 }
 
-void TutorialManager::PrepareFirstLevel() {}
+void TutorialManager::PrepareFirstLevel() {
+    SetScreen(false, false, false);
+}
+
+void TutorialManager::StartFirstLevel() {
+    SetScreen(true, false, false);
+}
+
+void TutorialManager::ShowBuyButton() {
+    SetScreen(false, false, true);
+}
+
+void TutorialManager::ShowMergeTutorial() {
+    SetScreen(false, false, false);
+    StartPointer();
+}
+
+void TutorialManager::HideMergeTutorial() {
+    Test();
+    // Completed rather than killed, so the pointer ends on the second unit before it hides.
+    pointerTween.Complete(false);
+    SetScreen(true, false, false);
+}
 
 void TutorialManager::EndTutorial() {
     Invoke([this] { Unregister(); }, UNREGISTER_DELAY);
+    SetScreen(true, true, true);
+    if (MainUI* ui = MainUI::Instance())
+        ui->ShowMinerButton(false);
+}
+
+void TutorialManager::Test() {
+    MainUI* ui = MainUI::Instance();
+    if (!ui)
+        return;
+    ui->ShowStartButton(false);
+    ui->ShowBuyButtons(false);
+    ui->ShowUpgradeBoatButton(false);
+    ui->ShowBuyBoatButton(false);
+    ui->ShowWoodmanButton(true);
+}
+
+void TutorialManager::SetScreen(bool start, bool upgrade, bool woodcutter) {
+    HidePointer();
+    MainUI* ui = MainUI::Instance();
+    if (!ui)
+        return;
+    ui->ShowStartButton(start);
+    ui->ShowBuyButtons(false);
+    ui->ShowUpgradeBoatButton(upgrade);
+    ui->ShowBuyBoatButton(false);
+    ui->ShowWoodmanButton(woodcutter);
+}
+
+void TutorialManager::StartPointer() {
+    const MergeManager* board = MergeManager::Instance();
+    if (!board || !pointer)
+        return;
+    const std::vector<Unit*> units = board->GetAllUnits();
+    if (units.size() < 2)
+        return;
+    // At load the camera is enabled only after every registration: look again.
+    if (!cam)
+        cam = Ref<Camera>(Camera::Main());
+    if (!cam)
+        return;
+    const Vec2 from = ScreenPoint(*cam, units[0]->Node().Position());
+    const Vec2 to = ScreenPoint(*cam, units[1]->Node().Position());
+    pointer->SetAnchoredPosition(from);
+    pointer->Node().SetActive(true);
+    pointerTween = AnchorPosTo(GetScene().System<Tweens>(), *pointer, to, POINTER_SECONDS).SetLoops(-1);
+}
+
+void TutorialManager::HidePointer() {
+    if (pointer)
+        pointer->Node().SetActive(false);
 }
 
 void TutorialManager::Unregister() {

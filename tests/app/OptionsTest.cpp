@@ -6,10 +6,11 @@ namespace dh {
 namespace {
 
 TEST(Options, HeadlessRunWithEveryValue) {
-    ParsedOptions p = ParseOptions({"--headless", "--frames", "30", "--data-dir", "/tmp/x", "--seed", "7",
-                                    "--dump-state", "/tmp/x/state.json"});
+    ParsedOptions p = ParseOptions({"--headless", "--capture", "--frames", "30", "--data-dir", "/tmp/x", "--seed",
+                                    "7", "--dump-state", "/tmp/x/state.json"});
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.headless);
+    EXPECT_TRUE(p.options.capture);
     EXPECT_EQ(p.options.frames, 30);
     EXPECT_EQ(p.options.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(p.options.seed, 7u);
@@ -34,6 +35,7 @@ TEST(Options, NothingGivenKeepsDefaults) {
     ParsedOptions p = ParseOptions({});
     ASSERT_EQ(p.error, "");
     EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.capture);
     EXPECT_FALSE(p.options.dataDir);
     EXPECT_FALSE(p.options.seed);
     EXPECT_FALSE(p.options.dumpState);
@@ -71,6 +73,9 @@ TEST(Options, BadLinesAreRefused) {
         {"--size", "540x960x2"},
         {"--size", " 540x960"},
         {"--size", "540*960"},
+        // Capture mode resets the saves: only of a folder named on the line.
+        {"--capture"},
+        {"--capture", "--headless", "--frames", "5"},
     };
     for (const auto& args : cases) {
         std::string line;
