@@ -16,6 +16,11 @@ public:
     // the image's smaller side, so thin bars come out as pills.
     float imageCornerRadius = 24.0f;
     SpriteBook sprites;
+    // A rim round the glyphs of every light text (one as bright as mid grey or more)
+    // without a TextOutline of its own, so that white labels read over the bright
+    // scene: its width as a share of the font size, 0 to 0.125; 0 for none.
+    float lightTextOutline = 0.0f;
+    Color lightTextOutlineColor = Color::Black();
 };
 
 } // namespace dh

@@ -1,11 +1,13 @@
 #include "engine/render/SceneDraw.h"
 
 #include "engine/fx/ParticleSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Camera.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextOutline.h"
@@ -16,6 +18,19 @@
 namespace dh {
 
 namespace {
+
+// A button held down draws a little smaller, so that a press shows at once.
+constexpr float PRESS_SQUASH = 0.92f;
+
+// The button the pointer holds down: pressed over it, and it would take the click.
+const Button* HeldButton(Scene& scene, const UiSystem& ui) {
+    const Pointer& pointer = scene.System<InputSystem>().GetPointer();
+    return pointer.IsPressed() ? ui.ClickableButtonAt(pointer.Position()) : nullptr;
+}
+
+Rect Squash(const Rect& r, Vec2 centre) {
+    return {centre + (r.min - centre) * PRESS_SQUASH, centre + (r.max - centre) * PRESS_SQUASH};
+}
 
 const RenderSettings* FindSettings(const Scene& scene) {
     for (const RenderSettings* s : scene.FindComponents<RenderSettings>())
@@ -79,7 +94,12 @@ float TextHeight(std::string_view text, float size, const GlyphAtlas* font) {
     return size * static_cast<float>(1 + std::count(text.begin(), text.end(), '\n'));
 }
 
-void AddText(const UiDrawItem& item, float scale, const GlyphAtlas* font, std::vector<OverlayItem>& out) {
+float Luma(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+void AddText(const UiDrawItem& item, float scale, const RenderSettings* settings, const GlyphAtlas* font,
+             std::vector<OverlayItem>& out) {
     if (item.text.empty() || !(item.fontSize > 0.0f) || !(item.color.a > 0.0f))
         return;
     ScreenText t;
@@ -91,12 +111,18 @@ void AddText(const UiDrawItem& item, float scale, const GlyphAtlas* font, std::v
     t.x = t.align == TextAlign::Left ? r.min.x : t.align == TextAlign::Right ? r.max.x : r.Center().x;
     float half = 0.5f * TextHeight(item.text, item.fontSize, font);
     t.y = IsUpper(item.alignment) ? r.max.y - half : IsLower(item.alignment) ? r.min.y + half : r.Center().y;
-    if (const TextOutline* outline = item.graphic->Node().GetComponent<TextOutline>();
-        outline && outline->Enabled() && outline->width > 0.0f) {
-        t.outlineWidth = outline->width * scale;
-        // The outline fades with the text, or a faded label would leave its rim behind.
-        t.outlineColor = outline->color.WithAlpha(outline->color.a * item.color.a);
+    Color rim = Color::Black();
+    if (const TextOutline* outline = item.graphic->Node().GetComponent<TextOutline>()) {
+        if (outline->Enabled()) {
+            t.outlineWidth = std::max(outline->width, 0.0f) * scale;
+            rim = outline->color;
+        }
+    } else if (settings && settings->lightTextOutline > 0.0f && Luma(item.color) >= 0.5f) {
+        t.outlineWidth = std::min(settings->lightTextOutline, 0.125f) * item.fontSize;
+        rim = settings->lightTextOutlineColor;
     }
+    // The outline fades with the text, or a faded label would leave its rim behind.
+    t.outlineColor = rim.WithAlpha(rim.a * item.color.a);
     out.push_back(std::move(t));
 }
 
@@ -119,14 +145,20 @@ DrawList BuildSceneDraw(Scene& scene, const GlyphAtlas* font) {
     }
 
     UiSystem& ui = scene.System<UiSystem>();
-    for (const UiDrawItem& item : ui.DrawList()) {
+    const Button* held = HeldButton(scene, ui);
+    const Rect heldRect = held ? ui.NodeRect(held->Node()) : Rect();
+    for (UiDrawItem item : ui.DrawList()) {
         if (!item.graphic)
             continue;
+        if (held && item.graphic->Node().GetComponentInParent<Button>() == held) {
+            item.rect = Squash(item.rect, heldRect.Center());
+            item.fontSize *= PRESS_SQUASH;
+        }
         float scale = CanvasScale(*item.graphic, ui.ScreenSize());
         if (item.kind == UiDrawItem::Kind::Image)
             AddImage(item, scale, settings, list.overlay);
         else
-            AddText(item, scale, font, list.overlay);
+            AddText(item, scale, settings, font, list.overlay);
     }
     return list;
 }

@@ -12,7 +12,9 @@ class Scene;
 // something, seen through the scene's main camera; the live particles of every particle
 // system as camera-facing quads; then every widget on top, images as rounded rectangles
 // (or their named sprite from the scene's RenderSettings) and texts placed in their
-// rectangles. The light, sky and sea come from the RenderSettings too.
+// rectangles; a button the pointer holds down draws squashed a little toward its
+// middle, so that a press shows at once. The light, sky and sea come from the
+// RenderSettings too.
 //
 // Without a main camera there is nothing to see the world with: the frame is the sky
 // and the widgets. `font` places texts aligned to the top or bottom of their rectangle

@@ -18,6 +18,7 @@
 #include "game/scene/ScreenConfig.h"
 #include "game/scene/TutorialBuilder.h"
 #include "game/scene/UnitTemplates.h"
+#include "game/scene/looks/GameLooks.h"
 #include "game/services/MainAnalitics.h"
 
 #include <string>
@@ -100,6 +101,7 @@ void BuildGameScene(Scene& scene, bool withTutorial) {
     SceneNode& boatPoint = scene.CreateNode("boatPoint");
     boatPoint.SetPosition(config.boatPointStart);
     BuildManagers(scene, config, assets, boatPoint, withTutorial);
+    DressGameScene(scene, config);
 }
 
 void RegisterGameScene(Scene& scene) {

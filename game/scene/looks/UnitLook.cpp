@@ -1,0 +1,314 @@
+#include "game/scene/looks/UnitLook.h"
+
+#include "engine/physics/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextOutline.h"
+#include "game/scene/looks/LookParts.h"
+#include "game/scene/looks/Palette.h"
+#include "game/scene/looks/ScreenLook.h"
+
+#include <algorithm>
+#include <array>
+
+namespace dh {
+
+namespace {
+
+// The rig, in the model's space with the feet at its origin: the legs hang from the
+// hips, the arms from the shoulders, the tool from the right hand.
+constexpr Vec3 BODY_AT{0.0f, 0.9f, 0.0f};
+constexpr Vec3 LEFT_LEG_AT{-0.15f, 0.0f, 0.0f}; // from the body
+constexpr Vec3 RIGHT_LEG_AT{0.15f, 0.0f, 0.0f};
+constexpr Vec3 LEFT_ARM_AT{-0.36f, 0.5f, 0.0f};
+constexpr Vec3 RIGHT_ARM_AT{0.36f, 0.5f, 0.0f};
+constexpr Vec3 HAND_AT{0.0f, -0.6f, 0.0f}; // from the shoulder
+constexpr float HEAD_Y = 0.92f;            // from the body
+constexpr float HEAD_RADIUS = 0.3f;
+constexpr float MAX_SCALE = 1.6f;
+constexpr float SCALE_PER_LEVEL = 0.1f;
+
+Mat4 At(Vec3 p, Vec3 euler = {}, Vec3 scale = Vec3::One()) {
+    return Mat4::TRS(p, Quat::Euler(euler), scale);
+}
+
+SceneNode& Joint(SceneNode& parent, const char* name, Vec3 at) {
+    if (SceneNode* found = parent.FindDescendant(name))
+        return *found;
+    SceneNode& node = parent.CreateChild(name);
+    node.SetLocalPosition(at);
+    return node;
+}
+
+struct Outfit {
+    Color shirt;
+    Color trousers = palette::TROUSERS;
+    Color skin = palette::SKIN;
+    bool hostile = false;
+};
+
+Outfit OutfitOf(UnitFigure f) {
+    switch (f) {
+    case UnitFigure::Woodcutter:
+        return {palette::WOODCUTTER};
+    case UnitFigure::Miner:
+        return {palette::MINER};
+    case UnitFigure::Fighter:
+        return {palette::FIGHTER};
+    case UnitFigure::Gunner:
+        return {palette::GUNNER};
+    case UnitFigure::Enemy:
+    case UnitFigure::EnemyGunner:
+        return {palette::ENEMY, palette::ENEMY_DARK, palette::ENEMY_SKIN, true};
+    }
+    return {palette::WOODCUTTER};
+}
+
+const char* FigureName(UnitFigure f) {
+    static constexpr std::array<const char*, 6> NAMES = {"woodcutter", "miner", "fighter",
+                                                         "gunner",     "enemy", "enemy gunner"};
+    return NAMES[static_cast<size_t>(f)];
+}
+
+Mesh TorsoMesh(const Outfit& o, Color band) {
+    Mesh m = MakeRoundedBox({0.66f, 0.64f, 0.46f}, 0.16f, 2, o.shirt);
+    m.Append(MakeRoundedBox({0.7f, 0.12f, 0.5f}, 0.05f, 1, band), At({0, -0.2f, 0}));
+    m.Append(MakeBox({0.14f, 0.1f, 0.04f}, palette::LOCK), At({0, -0.2f, 0.25f})); // the buckle
+    // The torso's box is centred on its middle: lifted so the hips sit on the joint.
+    Mesh placed;
+    placed.Append(m, At({0, 0.3f, 0}));
+    return placed;
+}
+
+Mesh HeadMesh(UnitFigure f, const Outfit& o, Color band) {
+    Mesh m = MakeSphere(HEAD_RADIUS, 3, o.skin);
+    for (float x : {-0.11f, 0.11f})
+        m.Append(MakeSphere(0.06f, 2, palette::EYE),
+                 At({x, -0.02f, HEAD_RADIUS - 0.04f}, {}, {1, 1.2f, 0.6f}));
+    m.Append(MakeSphere(0.06f, 2, o.skin * Color::Hex(0xf0c0a0)), At({0, -0.09f, HEAD_RADIUS - 0.01f}));
+    switch (f) {
+    case UnitFigure::Woodcutter: // a woolly hat with a bobble
+        m.Append(MakeSphere(0.3f, 3, Color::Hex(0xe94b3c)), At({0, 0.2f, -0.02f}, {}, {1.02f, 0.62f, 1.02f}));
+        m.Append(MakeCylinder(0.3f, 0.09f, 12, band), At({0, 0.12f, -0.02f}));
+        m.Append(MakeSphere(0.09f, 2, Color::White()), At({0, 0.41f, -0.02f}));
+        break;
+    case UnitFigure::Miner: // a helmet with a lamp
+        m.Append(MakeSphere(0.32f, 3, palette::FLAG), At({0, 0.17f, -0.02f}, {}, {1.0f, 0.65f, 1.0f}));
+        m.Append(MakeCylinder(0.36f, 0.04f, 14, palette::FLAG), At({0, 0.1f, -0.02f}));
+        m.Append(MakeCylinder(0.325f, 0.07f, 14, band), At({0, 0.15f, -0.02f}));
+        m.Append(MakeCylinder(0.08f, 0.08f, 8, Color::Hex(0xfff8d0)), At({0, 0.27f, 0.27f}, {90, 0, 0}));
+        break;
+    case UnitFigure::Fighter: // a steel helmet with a plume in the level's colour
+        m.Append(MakeSphere(0.32f, 3, palette::STEEL), At({0, 0.15f, -0.02f}, {}, {1.0f, 0.7f, 1.0f}));
+        m.Append(MakeBox({0.08f, 0.2f, 0.45f}, band), At({0, 0.42f, -0.04f}));
+        break;
+    case UnitFigure::Gunner: // a cap with a peak
+        m.Append(MakeSphere(0.31f, 3, palette::GUNNER * Color::Hex(0xb0b0b0)),
+                 At({0, 0.17f, -0.02f}, {}, {1, 0.55f, 1}));
+        m.Append(MakeBox({0.36f, 0.04f, 0.26f}, band), At({0, 0.13f, 0.3f}));
+        break;
+    case UnitFigure::Enemy:
+    case UnitFigure::EnemyGunner: // horns and a scowl
+        for (float x : {-1.0f, 1.0f})
+            m.Append(MakeCone(0.08f, 0.3f, 6, Color::Hex(0xf3e6c8)),
+                     At({x * 0.19f, 0.3f, 0}, {0, 0, -x * 25}));
+        for (float x : {-1.0f, 1.0f})
+            m.Append(MakeBox({0.14f, 0.04f, 0.04f}, palette::EYE),
+                     At({x * 0.11f, 0.07f, HEAD_RADIUS - 0.03f}, {0, 0, x * 20}));
+        m.Append(MakeBox({0.5f, 0.1f, 0.5f}, band), At({0, 0.2f, 0}, {0, 45, 0})); // a headband
+        break;
+    }
+    Mesh placed;
+    placed.Append(m, At({0, HEAD_Y, 0}));
+    return placed;
+}
+
+Mesh LegMesh(const Outfit& o) {
+    Mesh m = MakeCapsule(0.15f, 0.8f, 2, o.trousers);
+    Mesh placed;
+    placed.Append(m, At({0, -0.45f, 0}));
+    placed.Append(MakeRoundedBox({0.24f, 0.16f, 0.34f}, 0.06f, 1, palette::BOOTS), At({0, -0.82f, 0.04f}));
+    return placed;
+}
+
+Mesh ArmMesh(const Outfit& o) {
+    Mesh m;
+    m.Append(MakeCapsule(0.11f, 0.6f, 2, o.shirt), At({0, -0.26f, 0}));
+    m.Append(MakeSphere(0.12f, 2, o.skin), At(HAND_AT));
+    return m;
+}
+
+// Tools hang from the hand along -y, their head at the far end; blades face forward.
+Mesh ToolMesh(UnitFigure f) {
+    Mesh m;
+    switch (f) {
+    case UnitFigure::Woodcutter:
+        m.Append(MakeCylinder(0.045f, 0.75f, 6, palette::HANDLE), At({0, -0.3f, 0}));
+        m.Append(MakeBox({0.06f, 0.26f, 0.3f}, palette::STEEL), At({0, -0.54f, 0.14f}));
+        m.Append(MakeBox({0.065f, 0.26f, 0.06f}, Color::White()), At({0, -0.54f, 0.29f}));
+        break;
+    case UnitFigure::Miner:
+        m.Append(MakeCylinder(0.045f, 0.7f, 6, palette::HANDLE), At({0, -0.28f, 0}));
+        m.Append(MakeBox({0.07f, 0.09f, 0.66f}, palette::STEEL), At({0, -0.58f, 0}, {-12, 0, 0}));
+        m.Append(MakeCone(0.05f, 0.16f, 4, palette::STEEL), At({0, -0.54f, 0.38f}, {90, 0, 0}));
+        m.Append(MakeCone(0.05f, 0.16f, 4, palette::STEEL), At({0, -0.66f, -0.38f}, {-90, 0, 0}));
+        break;
+    case UnitFigure::Fighter:
+        m.Append(MakeCylinder(0.04f, 0.2f, 6, palette::HANDLE), At({0, 0.02f, 0}));
+        m.Append(MakeBox({0.1f, 0.06f, 0.34f}, palette::LOCK), At({0, -0.09f, 0}));
+        m.Append(MakeBox({0.05f, 0.7f, 0.13f}, palette::STEEL), At({0, -0.47f, 0}));
+        m.Append(MakeCone(0.09f, 0.14f, 4, palette::STEEL),
+                 At({0, -0.88f, 0}, {180, 45, 0}, {0.6f, 1, 1.4f}));
+        break;
+    case UnitFigure::Enemy: // a spiked club
+        m.Append(MakeCylinder(0.05f, 0.5f, 6, palette::HANDLE), At({0, -0.22f, 0}));
+        m.Append(MakeCylinder(0.12f, 0.34f, 7, Color::Hex(0x6b4226)), At({0, -0.6f, 0}));
+        for (int i = 0; i < 4; ++i)
+            m.Append(MakeCone(0.04f, 0.14f, 4, palette::STEEL),
+                     At({0, -0.6f, 0}, {90, 90.0f * static_cast<float>(i), 0}) * At({0, 0.16f, 0}));
+        break;
+    case UnitFigure::Gunner:
+    case UnitFigure::EnemyGunner:
+        break;
+    }
+    return m;
+}
+
+// The rifle lies forward from the hand: the muzzle toward +z.
+Mesh RifleMesh(bool hostile) {
+    Mesh m;
+    Color wood = hostile ? Color::Hex(0x5a3a22) : palette::HANDLE;
+    m.Append(MakeBox({0.08f, 0.08f, 0.9f}, palette::GUN), At({0, 0.04f, 0.42f}));
+    m.Append(MakeBox({0.11f, 0.14f, 0.4f}, palette::GUN), At({0, 0.0f, 0.12f}));
+    m.Append(MakeBox({0.1f, 0.18f, 0.34f}, wood), At({0, -0.04f, -0.16f}));
+    m.Append(MakeBox({0.08f, 0.16f, 0.08f}, wood), At({0, -0.12f, 0.08f}));
+    return m;
+}
+
+SharedMesh Cached(UnitFigure f, int level, const char* part, const std::function<Mesh()>& make) {
+    return CachedMesh(std::string("unit/") + FigureName(f) + "/" + std::to_string(level) + "/" + part, make);
+}
+
+Canvas* BadgeCanvas(Scene& scene) {
+    if (SceneNode* node = scene.FindNode(LevelBadge::CANVAS_NAME))
+        return node->GetComponent<Canvas>();
+    SceneNode& node = scene.CreateNode(LevelBadge::CANVAS_NAME);
+    return &node.AddComponent<Canvas>();
+}
+
+} // namespace
+
+UnitFigure FigureOfKind(const std::string& id) {
+    if (id == "2")
+        return UnitFigure::Miner;
+    if (id == "3")
+        return UnitFigure::Fighter;
+    if (id == "4")
+        return UnitFigure::Gunner;
+    return UnitFigure::Woodcutter;
+}
+
+Color LevelColor(int level) {
+    static constexpr std::array<Color, 7> LADDER = {
+        Color::Hex(0x66d35e), Color::Hex(0x3fa9ff), Color::Hex(0xb36bff), Color::Hex(0xff9a2e),
+        Color::Hex(0xff4d6d), Color::Hex(0xffd23a), Color::Hex(0xff7fd0),
+    };
+    return LADDER[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(LADDER.size()) - 1))];
+}
+
+void LevelBadge::OnEnable() {
+    if (!widget) {
+        Canvas* canvas = BadgeCanvas(GetScene());
+        SceneNode& node = canvas->Node().CreateChild("Badge");
+        RectTransform& rect = node.AddComponent<RectTransform>();
+        rect.SetAnchor({0, 0});
+        rect.SetSizeDelta({SIZE, SIZE});
+        Image& disc = node.AddComponent<Image>();
+        disc.SetSprite(SPRITE_BADGE);
+        disc.SetColor(LevelColor(level));
+        disc.SetRaycastTarget(false);
+        SceneNode& digits = node.CreateChild("Level");
+        Text& text = digits.AddComponent<Text>();
+        text.SetText(std::to_string(level + 1));
+        text.SetFontSize(SIZE * 0.62f);
+        text.SetColor(Color::White());
+        TextOutline& outline = digits.AddComponent<TextOutline>();
+        outline.color = palette::INK;
+        outline.width = 3.0f;
+        widget = Ref<SceneNode>(node);
+    }
+    Place();
+}
+
+void LevelBadge::OnDisable() {
+    if (widget)
+        widget->SetActive(false);
+}
+
+void LevelBadge::OnDestroy() {
+    if (widget)
+        Destroy(*widget);
+}
+
+void LevelBadge::OnLateUpdate() {
+    Place();
+}
+
+void LevelBadge::Place() {
+    if (!widget)
+        return;
+    const Camera* camera = Camera::Main();
+    Vec3 screen = camera ? camera->WorldToScreenPoint(Node().Position() + FROM_FEET) : Vec3{};
+    bool visible = camera && screen.z > 0.0f && IsActiveAndEnabled();
+    widget->SetActive(visible);
+    if (!visible)
+        return;
+    const Canvas* canvas = widget->Parent() ? widget->Parent()->GetComponent<Canvas>() : nullptr;
+    Vec2 at{screen.x, screen.y};
+    widget->GetComponent<RectTransform>()->SetAnchoredPosition(canvas ? canvas->ScreenToCanvas(at) : at);
+}
+
+void DressUnit(SceneNode& root, UnitFigure figure, int level) {
+    const Outfit outfit = OutfitOf(figure);
+    const Color band = outfit.hostile ? palette::EYE : LevelColor(level);
+    SceneNode* model = root.FindChild("Model");
+    if (!model)
+        model = &root.CreateChild("Model");
+    float scale = std::min(1.0f + SCALE_PER_LEVEL * static_cast<float>(std::max(level, 0)), MAX_SCALE);
+    model->SetLocalScale(Vec3::One() * scale);
+
+    SceneNode& body = Joint(*model, "Body", BODY_AT);
+    SceneNode& leftLeg = Joint(body, "LeftLeg", LEFT_LEG_AT);
+    SceneNode& rightLeg = Joint(body, "RightLeg", RIGHT_LEG_AT);
+    SceneNode& leftArm = Joint(body, "LeftArm", LEFT_ARM_AT);
+    SceneNode& rightArm = Joint(body, "RightArm", RIGHT_ARM_AT);
+
+    AddPart(body, "Torso", Cached(figure, level, "torso", [&] { return TorsoMesh(outfit, band); }), {}, {},
+            true);
+    AddPart(body, "Head", Cached(figure, level, "head", [&] { return HeadMesh(figure, outfit, band); }));
+    SharedMesh leg = Cached(figure, 0, "leg", [&] { return LegMesh(outfit); });
+    AddPart(leftLeg, "Leg", leg);
+    AddPart(rightLeg, "Leg", leg);
+    SharedMesh arm = Cached(figure, 0, "arm", [&] { return ArmMesh(outfit); });
+    AddPart(leftArm, "Arm", arm);
+    AddPart(rightArm, "Arm", arm);
+
+    bool gun = figure == UnitFigure::Gunner || figure == UnitFigure::EnemyGunner;
+    if (gun) {
+        SceneNode& rifle = Joint(rightArm, "Rifle", HAND_AT);
+        AddPart(rifle, "Gun", Cached(figure, 0, "rifle", [&] { return RifleMesh(outfit.hostile); }));
+    } else {
+        SceneNode& tool = Joint(rightArm, "Tool", HAND_AT);
+        AddPart(tool, "Head", Cached(figure, 0, "tool", [&] { return ToolMesh(figure); }));
+    }
+    if (!outfit.hostile) {
+        root.AddComponent<LevelBadge>().level = level;
+    }
+}
+
+} // namespace dh
