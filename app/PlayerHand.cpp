@@ -2,6 +2,8 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/Button.h"
@@ -13,10 +15,14 @@
 #include "game/units/Unit.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace dh {
 
 namespace {
+
+// Heights over a unit's origin tried for a press on it, world units, in order.
+constexpr float PRESS_LIFTS[] = {0.0f, 0.5f, -0.5f, 0.7f, -0.7f};
 
 Vec2 Flat(Vec3 screen) {
     return {screen.x, screen.y};
@@ -25,6 +31,20 @@ Vec2 Flat(Vec3 screen) {
 bool MergePhaseOpen() {
     const MainUI* ui = MainUI::Instance();
     return ui && ui->mergeWindow && ui->mergeWindow->ActiveInHierarchy();
+}
+
+// Where on screen a finger lands on this unit rather than on one in front of it: the
+// unit's middle if that shows, else a point higher or lower on its body.
+std::optional<Vec2> VisiblePoint(const Unit& unit, const MergeManager& board, const Camera& camera) {
+    const Physics& physics = unit.GetScene().System<Physics>();
+    for (float lift : PRESS_LIFTS) {
+        const Vec2 at = Flat(camera.WorldToScreenPoint(unit.Node().Position() + Vec3::Up() * lift));
+        const std::optional<RaycastHit> hit =
+            physics.Raycast(camera.ScreenPointToRay(at), MergeManager::RAY_DISTANCE, board.unitLayer);
+        if (hit && hit->collider->Node().GetComponentInParent<Unit>() == &unit)
+            return at;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -65,6 +85,11 @@ void PlayerHand::Drag(Vec2 from, Vec2 to, int frames) {
     }
     pointer.Release(to);
     Frames(1);
+}
+
+bool PlayerHand::Shows(std::string_view name) const {
+    const SceneNode* node = scene.FindNode(name);
+    return node && node->ActiveInHierarchy();
 }
 
 Button* PlayerHand::PressableButton(std::string_view name, std::string* whyNot) const {
@@ -120,14 +145,21 @@ std::string PlayerHand::DragCell(int from, int to, int frames) {
     if (!unit)
         return "cell " + std::to_string(from) + " holds no unit";
 
+    const std::optional<Vec2> pressAt = VisiblePoint(*unit, *board, *camera);
+    if (!pressAt)
+        return "the unit on cell " + std::to_string(from) + " is hidden behind others";
+    const Vec2 press = *pressAt;
     // The board keeps the finger's offset from the unit on its drag plane; releasing at
     // the point where that offset puts the unit over the target cell drops it there.
     const Vec3 unitAt = unit->Node().Position();
-    const Vec2 press = Flat(camera->WorldToScreenPoint(unitAt));
     const std::optional<float> along = board->plane.Raycast(camera->ScreenPointToRay(press));
     const Vec3 offset = along ? camera->ScreenPointToRay(press).GetPoint(*along) - unitAt : Vec3();
-    const Vec3 dropAt = cells[static_cast<size_t>(to)]->Node().Position() + board->highOffset;
-    Drag(press, Flat(camera->WorldToScreenPoint(dropAt + offset)), frames);
+    // Units do not all stand at one height (one back from a run stands on the deck), so
+    // the release point is taken on the drag plane itself, straight above or below.
+    const Vec3 wanted = cells[static_cast<size_t>(to)]->Node().Position() + board->highOffset + offset;
+    const Plane& plane = board->plane;
+    const Vec3 onPlane = wanted - plane.normal * (Vec3::Dot(plane.normal, wanted) + plane.distance);
+    Drag(press, Flat(camera->WorldToScreenPoint(onPlane)), frames);
     return {};
 }
 

@@ -36,6 +36,8 @@ public:
     // there, one frame each; `frames` below 1 is taken as 1.
     void Drag(Vec2 from, Vec2 to, int frames = DRAG_FRAMES);
 
+    // Whether the widget of that name is on screen (its node active), clickable or not.
+    bool Shows(std::string_view name) const;
     // The button on the scene node of that name, if a tap on the middle of its rectangle
     // would click it now; otherwise none, with the reason in `whyNot` when given.
     Button* PressableButton(std::string_view name, std::string* whyNot = nullptr) const;

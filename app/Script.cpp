@@ -98,10 +98,10 @@ ParsedScriptLine ParseScriptLine(std::string_view line, int lineNumber) {
             c.name = words[1];
     } else if (verb == "until") {
         c.kind = ScriptCommand::Kind::Until;
-        std::optional<PlayPhase> phase = values == 2 ? PlayPhaseNamed(words[1]) : std::nullopt;
-        ok = phase && ParseCount(words[2], 1, c.frames);
-        if (phase)
-            c.phase = *phase;
+        std::optional<PlayStage> stage = values == 2 ? PlayStageNamed(words[1]) : std::nullopt;
+        ok = stage && ParseCount(words[2], 1, c.frames);
+        if (stage)
+            c.stage = *stage;
     } else if (verb == "dump") {
         c.kind = ScriptCommand::Kind::Dump;
         ok = values == 1 && SafeDumpName(words[1]);

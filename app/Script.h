@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PlayPhase.h"
+#include "app/PlayStage.h"
 #include "app/PlayerHand.h"
 #include "engine/math/Vec2.h"
 
@@ -31,7 +31,7 @@ struct ScriptCommand {
     int fromCell = 0;                   // DragCell: grid index, >= 0
     int toCell = 0;                     // DragCell
     std::string name;                   // Click: widget name; Dump: relative file name
-    PlayPhase phase = PlayPhase::Merge; // Until
+    PlayStage stage = PlayStage::Merge; // Until
 };
 
 // One line: a command, nothing (a blank line or a '#' comment), or an error.

@@ -1,7 +1,7 @@
 #include "app/ScriptRun.h"
 
 #include "app/HeadlessRun.h"
-#include "app/PlayPhase.h"
+#include "app/PlayStage.h"
 #include "app/PlayerHand.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
@@ -45,11 +45,11 @@ std::string RunOne(PlayerHand& hand, const ScriptCommand& c, const std::filesyst
     case Kind::Click:
         return hand.Click(c.name);
     case Kind::Until:
-        if (CurrentPlayPhase() == c.phase ||
-            hand.FramesUntil([&] { return CurrentPlayPhase() == c.phase; }, c.frames))
+        if (CurrentPlayStage() == c.stage ||
+            hand.FramesUntil([&] { return CurrentPlayStage() == c.stage; }, c.frames))
             return {};
-        return "the play did not reach '" + std::string(NameOf(c.phase)) + "' within " + std::to_string(c.frames) +
-               " frames; it is at '" + std::string(NameOf(CurrentPlayPhase())) + "'";
+        return "the play did not reach '" + std::string(NameOf(c.stage)) + "' within " + std::to_string(c.frames) +
+               " frames; it is at '" + std::string(NameOf(CurrentPlayStage())) + "'";
     case Kind::Dump:
         return WriteStateDump(dumpFolder / c.name) ? std::string() : "could not write " + c.name;
     }

@@ -1,3 +1,4 @@
+#include "app/AutoplayRun.h"
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     dh::SetLogToStderr(true);
+    if (options.autoplay)
+        return dh::RunAutoplay(options);
     if (options.script)
         return dh::RunScript(options);
     if (options.screenshot)

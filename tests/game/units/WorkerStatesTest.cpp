@@ -1,4 +1,5 @@
 #include "engine/anim/AnimatorController.h"
+#include "engine/nav/NavAgent.h"
 #include "game/units/BackPackMono.h"
 #include "game/units/UnitAnimationEventHandler.h"
 #include "game/units/UnitInternals.h"
@@ -200,6 +201,22 @@ TEST_F(WorkerStatesTest, HarvestStartsOnTheFirstFrameWithinOnePointThreeOfTheSta
     Vec3 toTree = worker.GetResurce()->Node().Position() - worker.Node().Position();
     toTree.y = 0.0f;
     EXPECT_GT(Vec3::Dot(worker.Node().Forward(), toTree.Normalized()), 0.9999f);
+}
+
+TEST_F(WorkerStatesTest, AWorkerHeldOffItsStandingPointBySomeoneStandingThereHarvestsFromWhereItsWalkEnds) {
+    Tree({0.0f, 0.0f, 14.0f}, 5);
+    Unit& worker = WorkerOnDeck();
+    StartRun({&worker});
+    const Vec3 point = worker.navigationAgent->Destination();
+    // Someone standing on the way in, close enough to the point that the walk ends beside them,
+    // further than 1.3 from the point.
+    SceneNode& other = scene->CreateNode("Standing");
+    other.SetPosition(point + Vec3{0.0f, 0.0f, -0.4f});
+    other.AddComponent<NavAgent>().SetStopped(true);
+    ASSERT_TRUE(RunUntil([&] { return !worker.navigationAgent->IsWalking(); }, 10.0f));
+    EXPECT_GT(Vec3::Distance(worker.Node().Position(), point), 1.3f);
+    Frames(1);
+    EXPECT_TRUE(In<ExtractionState>(worker));
 }
 
 TEST_F(WorkerStatesTest, AResourceUsedUpOnTheWayIsLeftForTheNextOneOrForHome) {

@@ -6,7 +6,7 @@
 namespace dh {
 
 // Where the play of the current level stands, as a player sees it.
-enum class PlayPhase {
+enum class PlayStage {
     Loading,  // no island yet, or the boat still sailing in: nothing takes input
     Merge,    // the merge window is open: the board and its buttons take input
     Run,      // the units are ashore
@@ -15,11 +15,11 @@ enum class PlayPhase {
 };
 
 // Read from the active scene's island and screen.
-PlayPhase CurrentPlayPhase();
+PlayStage CurrentPlayStage();
 
 // "merge", "run", "complete" and "lost"; none for any other word (Loading has no name
 // to wait for).
-std::optional<PlayPhase> PlayPhaseNamed(std::string_view name);
-std::string_view NameOf(PlayPhase phase);
+std::optional<PlayStage> PlayStageNamed(std::string_view name);
+std::string_view NameOf(PlayStage stage);
 
 } // namespace dh
