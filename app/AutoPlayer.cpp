@@ -22,8 +22,8 @@ namespace dh {
 namespace {
 
 // The merge window's buttons, by their widget names (docs/buttons.md).
-constexpr const char* SCREEN_BUTTONS[] = {"StartButton", "BuyUnit1", "BuyUnit2", "BuyUnit3",
-                                          "BuyUnit4", "UpgradeButton", "NextBoatButton"};
+constexpr const char* SCREEN_BUTTONS[] = {"StartButton", "BuyUnit1",      "BuyUnit2",      "BuyUnit3",
+                                          "BuyUnit4",    "UpgradeButton", "NextBoatButton"};
 
 struct CellUnit {
     int cell = 0;
@@ -33,15 +33,16 @@ struct CellUnit {
 
 // The board, the island and the catalogue as the bot reads them for one decision.
 struct View {
-    std::vector<CellUnit> units;              // the units on the board, in cell order
-    int freeCells = 0;                        // open cells with no unit
-    std::map<std::string, int> remaining;     // resource kind -> units left on the island
-    std::map<std::string, int> carried;       // resource kind -> what the crew carries home in one run
-    std::vector<std::string> workerKinds;     // kinds that harvest something, catalogue order
-    std::vector<std::string> soldierKinds;    // kinds that harvest nothing
+    std::vector<CellUnit> units;           // the units on the board, in cell order
+    int freeCells = 0;                     // open cells with no unit
+    std::map<std::string, int> remaining;  // resource kind -> units left on the island
+    std::map<std::string, int> carried;    // resource kind -> what the crew carries home in one run
+    std::vector<std::string> workerKinds;  // kinds that harvest something, catalogue order
+    std::vector<std::string> soldierKinds; // kinds that harvest nothing
     std::map<std::string, std::vector<std::string>> harvests; // kind -> resource kinds
     int soldiers = 0;
     int enemies = 0;
+    int money = 0;
 };
 
 const UnitParamsData* Params(const MergeManager& board, const std::string& id, int level) {
@@ -80,13 +81,15 @@ std::optional<View> Look() {
         for (const std::string& kind : params->targetResurses)
             view.carried[kind] += params->sizeBackpack;
     }
+    if (const MoneyManager* wallet = MoneyManager::Instance())
+        view.money = wallet->totalMoney;
     if (const Level* island = Level::Instance()) {
         for (const Ref<Resurce>& resurce : island->Resurses())
             if (resurce && !resurce->isDead)
                 view.remaining[resurce->ID()] += std::max(resurce->countResuceCurrent, 0);
-        view.enemies = static_cast<int>(
-            std::count_if(island->enemyOnLevel.begin(), island->enemyOnLevel.end(),
-                          [](const Ref<Unit>& enemy) { return enemy && !enemy->isDead; }));
+        view.enemies =
+            static_cast<int>(std::count_if(island->enemyOnLevel.begin(), island->enemyOnLevel.end(),
+                                           [](const Ref<Unit>& enemy) { return enemy && !enemy->isDead; }));
     }
     return view;
 }
@@ -101,17 +104,29 @@ std::string BuyButtonOf(const std::string& id) {
     return "BuyUnit" + id;
 }
 
-// What one more run leaves on the island of the resources a kind harvests.
+// What the crew as it stands leaves on the island, of the resources a kind harvests, after
+// the runs the bot plans for a level.
 int Shortfall(const View& view, const std::string& id) {
     int left = 0;
     for (const std::string& kind : view.harvests.at(id)) {
         auto remaining = view.remaining.find(kind);
         auto carried = view.carried.find(kind);
         left += std::max((remaining == view.remaining.end() ? 0 : remaining->second) -
-                             (carried == view.carried.end() ? 0 : carried->second),
+                             AutoPlayer::PLANNED_RUNS * (carried == view.carried.end() ? 0 : carried->second),
                          0);
     }
     return left;
+}
+
+// The price of one level-0 worker of each kind the crew falls short on.
+int ReserveForCrew(const View& view) {
+    const MergeManager* board = MergeManager::Instance();
+    int reserve = 0;
+    for (const std::string& id : view.workerKinds)
+        if (Shortfall(view, id) > 0)
+            if (const UnitParamsData* params = board ? Params(*board, id, 0) : nullptr)
+                reserve += params->price;
+    return reserve;
 }
 
 struct WorkerChoice {
@@ -151,7 +166,8 @@ std::string AutoPlayer::ShownButtons() const {
     std::string shown;
     for (const char* name : SCREEN_BUTTONS)
         if (hand.Shows(name))
-            shown += std::string(shown.empty() ? "" : ", ") + name + (hand.PressableButton(name) ? "" : " (greyed)");
+            shown += std::string(shown.empty() ? "" : ", ") + name +
+                     (hand.PressableButton(name) ? "" : " (greyed)");
     return "(buttons shown: " + (shown.empty() ? std::string("none") : shown) + ")";
 }
 
@@ -186,38 +202,57 @@ bool AutoPlayer::Act() {
         return false;
     const View& view = *seen;
 
+    const MergeManager* board = MergeManager::Instance();
     const WorkerChoice workers = ChooseWorker(view, hand);
     const bool workerWanted = workers.wanted;
     const std::string& worker = workers.id;
 
-    // Soldiers: one more than the enemies, and each kind tried once when it comes on offer.
+    // Soldiers: one more than the enemies, and each kind tried once, in a pair, when it first
+    // comes on offer; never with the money the crew needs (an enemy left standing hunts
+    // the workers).
+    const int reserve = ReserveForCrew(view);
     std::string soldier;
     bool untried = false;
     for (const std::string& id : view.soldierKinds) {
-        if (!hand.PressableButton(BuyButtonOf(id)))
+        const UnitParamsData* params = board ? Params(*board, id, 0) : nullptr;
+        if (!params || !hand.PressableButton(BuyButtonOf(id)))
             continue;
-        if (!bought.contains(id)) {
-            soldier = id;
+        const bool fresh = !bought.contains(id);
+        const int needed = params->price * (fresh ? SOLDIERS_TO_TRY_ONE - view.soldiers : 1) + reserve;
+        if (view.money < needed)
+            continue;
+        soldier = id; // the last on offer: the later kinds are the stronger
+        if (fresh) {
             untried = true;
             break;
         }
-        soldier = id; // the last on offer: the later kinds are the stronger
     }
     const int soldiersWanted = std::max(SOLDIERS_TO_TRY_ONE, view.enemies + 1);
-    const bool soldierWanted =
-        (view.enemies > 0 || view.soldiers > 0 || untried) && view.soldiers < soldiersWanted;
-
-    if (view.enemies > 0 && soldierWanted && !soldier.empty())
+    // Soldiers already in the fight, or enemies waiting, come before anything else.
+    if ((view.enemies > 0 || view.soldiers > 0) && view.soldiers < soldiersWanted && !soldier.empty())
         return BuyUnit(soldier);
+    // A bigger deck serves every level after this one: it comes first whenever the money
+    // pays for it and still buys one worker of each kind the island needs.
+    if (InvestInTheDeck(view.money - reserve))
+        return true;
     if (!worker.empty())
         return BuyUnit(worker);
-    if ((workerWanted || soldierWanted) && view.freeCells == 0 && (Press("UpgradeButton") || Press("NextBoatButton")))
+    if (workerWanted && view.freeCells == 0 && (Press("UpgradeButton") || Press("NextBoatButton")))
         return true;
-    if (!workerWanted && soldierWanted && !soldier.empty())
+    if (!workerWanted && untried && view.freeCells >= SOLDIERS_TO_TRY_ONE)
         return BuyUnit(soldier);
     if (workerWanted)
         return false; // the money goes to the crew first
-    return Press("NextBoatButton") || Press("UpgradeButton");
+    return InvestInTheDeck(view.money);
+}
+
+bool AutoPlayer::InvestInTheDeck(int spare) {
+    const MergeManager* board = MergeManager::Instance();
+    if (!board)
+        return false;
+    if (board->CanUpgradeBoat())
+        return board->GetPriceBoatUpgrade() <= spare && Press("UpgradeButton");
+    return board->HaveNextBoat() && board->GetPriceBoat() <= spare && Press("NextBoatButton");
 }
 
 bool AutoPlayer::MergeEqualUnits() {

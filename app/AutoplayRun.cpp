@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
-#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -59,8 +58,8 @@ std::string IslandName() {
     if (const auto* random = dynamic_cast<const LevelRandom*>(island)) {
         const size_t tpl = static_cast<size_t>(manager->randomLevleNum);
         const size_t model = static_cast<size_t>(random->levelpref);
-        return "random " + (tpl < manager->randomLevles.size() ? manager->randomLevles[tpl].name : "?") + "/" +
-               (model < random->islands.size() ? random->islands[model].name : "?");
+        return "random " + (tpl < manager->randomLevles.size() ? manager->randomLevles[tpl].name : "?") +
+               "/" + (model < random->islands.size() ? random->islands[model].name : "?");
     }
     const size_t at = static_cast<size_t>(manager->levelNumber);
     return "hand-made " + (at < manager->levelsPrefabs.size() ? manager->levelsPrefabs[at].name : "?");
@@ -70,6 +69,14 @@ std::string Seconds(double s) {
     std::ostringstream text;
     text << std::fixed << std::setprecision(s < 10.0 ? 2 : 1) << s << " s";
     return text.str();
+}
+
+// "3 of kind 1, 1 of kind 2", or "nothing".
+std::string BoughtText(const std::map<std::string, int>& bought) {
+    std::string text;
+    for (const auto& [kind, count] : bought)
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " of kind " + kind;
+    return text.empty() ? "nothing" : text;
 }
 
 int FramesFor(float seconds, const PlayerHand& hand) {
@@ -126,7 +133,7 @@ private:
         current->island = IslandName();
         levelGameStart = hand.GameSeconds();
         levelWallStart = Clock::now();
-        best = std::numeric_limits<int>::max();
+        best = Remaining();
         runsWithoutProgress = 0;
         boughtBefore = player.Bought();
     }
@@ -143,7 +150,8 @@ private:
     }
 
     void FinishRun() {
-        if (!hand.FramesUntil([] { return CurrentPlayStage() != PlayStage::Run; }, FramesFor(MAX_RUN_SECONDS, hand))) {
+        if (!hand.FramesUntil([] { return CurrentPlayStage() != PlayStage::Run; },
+                              FramesFor(MAX_RUN_SECONDS, hand))) {
             Fail("a run did not end within " + Seconds(MAX_RUN_SECONDS) + " of game time");
             return;
         }
@@ -155,9 +163,11 @@ private:
         const char* outcome = end == PlayStage::Complete ? "island cleared"
                               : end == PlayStage::Lost   ? "lost, restarting"
                                                          : "back to the board";
-        out << "level " << current->level << " (" << current->island << ") run " << current->runs << ": " << outcome
-            << "; balance " << Balance() << ", harvested " << std::max(runRemaining - Remaining(), 0) << ", game "
-            << Seconds(hand.GameSeconds() - runGameStart) << ", wall " << Seconds(Since(runWallStart)) << std::endl;
+        out << "level " << current->level << " (" << current->island << ") run " << current->runs << ": "
+            << outcome << "; balance " << Balance() << ", harvested "
+            << std::max(runRemaining - Remaining(), 0) << ", game "
+            << Seconds(hand.GameSeconds() - runGameStart) << ", wall " << Seconds(Since(runWallStart))
+            << std::endl;
 
         const int left = Remaining();
         if (end == PlayStage::Complete || left < best) {
@@ -176,17 +186,17 @@ private:
         done.balance = Balance();
         done.boat = Prefs::GetInt(PREF_BOAT);
         for (const auto& [kind, count] : player.Bought())
-            if (count > (boughtBefore.contains(kind) ? boughtBefore.at(kind) : 0))
-                done.kindsBought.insert(kind);
+            if (const int more = count - (boughtBefore.contains(kind) ? boughtBefore.at(kind) : 0); more > 0)
+                done.bought[kind] = more;
         done.gameSeconds = hand.GameSeconds() - levelGameStart;
         done.wallSeconds = Since(levelWallStart);
         if (!Press("CompleteButton"))
             return;
         report.levels.push_back(done);
         out << "level " << done.level << " (" << done.island << ") complete in " << done.runs << " runs"
-            << (done.losses ? " (" + std::to_string(done.losses) + " lost)" : "") << "; balance " << done.balance
-            << ", boat " << done.boat << ", game " << Seconds(done.gameSeconds) << ", wall "
-            << Seconds(done.wallSeconds) << std::endl;
+            << (done.losses ? " (" + std::to_string(done.losses) + " lost)" : "") << "; balance "
+            << done.balance << ", boat " << done.boat << ", bought " << BoughtText(done.bought) << ", game "
+            << Seconds(done.gameSeconds) << ", wall " << Seconds(done.wallSeconds) << std::endl;
         current.reset();
     }
 
@@ -201,7 +211,8 @@ private:
             Fail(std::string("could not press ") + button + ": " + why);
             return false;
         }
-        if (!hand.FramesUntil([&] { return scene.LoadCount() != loads; }, FramesFor(MAX_WINDOW_SECONDS, hand))) {
+        if (!hand.FramesUntil([&] { return scene.LoadCount() != loads; },
+                              FramesFor(MAX_WINDOW_SECONDS, hand))) {
             Fail(std::string(button) + " did not load the next scene");
             return false;
         }
@@ -212,10 +223,11 @@ private:
 
     void Summary(int levels) {
         const double speed = report.wallSeconds > 0.0 ? report.gameSeconds / report.wallSeconds : 0.0;
-        out << "autoplay: " << report.levels.size() << " of " << levels << " levels complete in " << report.runs
-            << " runs; balance " << Balance() << ", boat " << Prefs::GetInt(PREF_BOAT) << "; game "
-            << Seconds(report.gameSeconds) << " in " << Seconds(report.wallSeconds) << " of wall time, "
-            << std::fixed << std::setprecision(0) << speed << " game seconds per wall second" << std::endl;
+        out << "autoplay: " << report.levels.size() << " of " << levels << " levels complete in "
+            << report.runs << " runs; balance " << Balance() << ", boat " << Prefs::GetInt(PREF_BOAT)
+            << "; game " << Seconds(report.gameSeconds) << " in " << Seconds(report.wallSeconds)
+            << " of wall time, " << std::fixed << std::setprecision(0) << speed
+            << " game seconds per wall second" << std::endl;
     }
 
     Scene& scene;
@@ -259,6 +271,7 @@ int RunAutoplay(const Options& options) {
             report.failure = report.failure.empty() ? "the state could not be dumped" : report.failure;
     }
     RemoveLogSink(sink);
+    SetLogToStderr(true);
     if (!report.failure.empty()) {
         std::fprintf(stderr, "deckhands: autoplay stopped: %s\n", report.failure.c_str());
         return 1;

@@ -3,7 +3,7 @@
 #include "app/Options.h"
 
 #include <iosfwd>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,7 @@ struct AutoplayLevel {
     int losses = 0;                    // runs that lost the level
     int balance = 0;                   // money after the end-of-level sale
     int boat = 0;                      // boat level when the level was cleared
-    std::set<std::string> kindsBought; // unit kinds bought during the level
+    std::map<std::string, int> bought; // units bought during the level, by kind ("1" to "4")
     double gameSeconds = 0.0;          // game time from the level's first frame to its completion
     double wallSeconds = 0.0;          // real time for the same
 };

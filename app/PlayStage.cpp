@@ -20,7 +20,8 @@ PlayStage CurrentPlayStage() {
         break;
     }
     const MainUI* ui = MainUI::Instance();
-    return ui && ui->mergeWindow && ui->mergeWindow->ActiveInHierarchy() ? PlayStage::Merge : PlayStage::Loading;
+    return ui && ui->mergeWindow && ui->mergeWindow->ActiveInHierarchy() ? PlayStage::Merge
+                                                                         : PlayStage::Loading;
 }
 
 std::optional<PlayStage> PlayStageNamed(std::string_view name) {

@@ -137,8 +137,8 @@ std::string PlayerHand::DragCell(int from, int to, int frames) {
     const int count = static_cast<int>(cells.size());
     for (int index : {from, to})
         if (index < 0 || index >= count || !cells[static_cast<size_t>(index)])
-            return "the boat has no cell " + std::to_string(index) + " (cells 0 to " + std::to_string(count - 1) +
-                   ")";
+            return "the boat has no cell " + std::to_string(index) + " (cells 0 to " +
+                   std::to_string(count - 1) + ")";
     if (from == to)
         return "a unit cannot be dragged onto its own cell";
     const Unit* unit = cells[static_cast<size_t>(from)]->unit.Get();

@@ -85,8 +85,8 @@ ParsedScriptLine ParseScriptLine(std::string_view line, int lineNumber) {
     } else if (verb == "drag") {
         c.kind = ScriptCommand::Kind::Drag;
         c.frames = PlayerHand::DRAG_FRAMES;
-        ok = (values == 4 || values == 5) && ParsePixel(words[1], c.from.x) && ParsePixel(words[2], c.from.y) &&
-             ParsePixel(words[3], c.to.x) && ParsePixel(words[4], c.to.y) &&
+        ok = (values == 4 || values == 5) && ParsePixel(words[1], c.from.x) &&
+             ParsePixel(words[2], c.from.y) && ParsePixel(words[3], c.to.x) && ParsePixel(words[4], c.to.y) &&
              (values == 4 || ParseCount(words[5], 1, c.frames));
     } else if (verb == "drag-cell") {
         c.kind = ScriptCommand::Kind::DragCell;

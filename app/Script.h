@@ -24,13 +24,13 @@ struct ScriptCommand {
     };
 
     Kind kind = Kind::Frames;
-    int line = 0;                       // line number in the script, from 1
-    int frames = 0;                     // Frames: >= 1; Drag: slide frames, >= 1; Until: the most frames, >= 1
-    Vec2 from;                          // Tap, Drag: screen pixels from the lower-left corner, finite
-    Vec2 to;                            // Drag
-    int fromCell = 0;                   // DragCell: grid index, >= 0
-    int toCell = 0;                     // DragCell
-    std::string name;                   // Click: widget name; Dump: relative file name
+    int line = 0;     // line number in the script, from 1
+    int frames = 0;   // Frames: >= 1; Drag: slide frames, >= 1; Until: the most frames, >= 1
+    Vec2 from;        // Tap, Drag: screen pixels from the lower-left corner, finite
+    Vec2 to;          // Drag
+    int fromCell = 0; // DragCell: grid index, >= 0
+    int toCell = 0;   // DragCell
+    std::string name; // Click: widget name; Dump: relative file name
     PlayStage stage = PlayStage::Merge; // Until
 };
 

@@ -21,7 +21,8 @@ constexpr std::uintmax_t MAX_SCRIPT_BYTES = 1024 * 1024;
 
 std::optional<std::string> ReadScript(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > MAX_SCRIPT_BYTES || ec)
+    if (!std::filesystem::is_regular_file(file, ec) ||
+        std::filesystem::file_size(file, ec) > MAX_SCRIPT_BYTES || ec)
         return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -48,8 +49,9 @@ std::string RunOne(PlayerHand& hand, const ScriptCommand& c, const std::filesyst
         if (CurrentPlayStage() == c.stage ||
             hand.FramesUntil([&] { return CurrentPlayStage() == c.stage; }, c.frames))
             return {};
-        return "the play did not reach '" + std::string(NameOf(c.stage)) + "' within " + std::to_string(c.frames) +
-               " frames; it is at '" + std::string(NameOf(CurrentPlayStage())) + "'";
+        return "the play did not reach '" + std::string(NameOf(c.stage)) + "' within " +
+               std::to_string(c.frames) + " frames; it is at '" + std::string(NameOf(CurrentPlayStage())) +
+               "'";
     case Kind::Dump:
         return WriteStateDump(dumpFolder / c.name) ? std::string() : "could not write " + c.name;
     }
@@ -73,7 +75,8 @@ int RunScript(const Options& options) {
     const std::string shown = file.string();
     std::optional<std::string> text = ReadScript(file);
     if (!text) {
-        std::fprintf(stderr, "deckhands: cannot read the script %s (a regular file of at most 1 MiB)\n", shown.c_str());
+        std::fprintf(stderr, "deckhands: cannot read the script %s (a regular file of at most 1 MiB)\n",
+                     shown.c_str());
         return 1;
     }
     ParsedScript script = ParseScript(*text);

@@ -54,7 +54,8 @@ void GoToTargetState::UpdateState() {
     // settles beside them, or the point lies off the ground. The worker then works from there.
     const NavAgent* agent = u->navigationAgent.Get();
     const bool walkEnded = agent && !agent->IsStopped() && !agent->IsWalking();
-    if (!hasReached && (walkEnded || Vec3::Distance(u->Node().Position(), point) < destinationReachedTreshold)) {
+    if (!hasReached &&
+        (walkEnded || Vec3::Distance(u->Node().Position(), point) < destinationReachedTreshold)) {
         hasReached = true;
         u->ChangeState(UnitStateMashine::CommandEnum::Extract);
     }

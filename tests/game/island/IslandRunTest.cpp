@@ -21,6 +21,9 @@ TEST_F(IslandRun, Probe) {
     Launch();
     for (int run = 0; run < 10; ++run) {
         ASSERT_TRUE(RunUntil([] { return MergePhaseOpen(); }, 5.0f));
+        // On a first play the tutorial takes the start button away after the first run.
+        if (!MainUI::Instance()->startButton->ActiveInHierarchy())
+            break;
         PressStart();
         ASSERT_EQ(Island().CurrentPhase(), Level::Phase::Run);
         float t = 0;

@@ -140,8 +140,9 @@ TEST_F(IslandLevel, AWorkerIsSentWhereTheFewestWereSentThenToTheNearest) {
         EXPECT_EQ(chosen, c.expected < 0 ? nullptr : made[static_cast<size_t>(c.expected)]);
         // Asking changes nothing.
         for (size_t i = 0; i < c.resources.size(); ++i)
-            if (!c.resources[i].gone)
+            if (!c.resources[i].gone) {
                 EXPECT_EQ(made[i]->curPointTotal, c.resources[i].sent);
+            }
     }
     EXPECT_EQ(level->GetFreeResurse(nullptr), nullptr);
 }
@@ -283,8 +284,9 @@ TEST_F(IslandLevel, EnemiesSpawnOnlyAtUsableSpawnPoints) {
         ASSERT_EQ(level->enemyOnLevel.size(), t.expected.size());
         for (size_t i = 0; i < t.expected.size(); ++i)
             ExpectNear(EnemyAt(i), t.expected[i], "enemy " + std::to_string(i));
-        if (!t.logged.empty())
+        if (!t.logged.empty()) {
             EXPECT_TRUE(log.Contains(t.logged));
+        }
     }
 }
 
