@@ -10,7 +10,7 @@ namespace {
 
 // Counts events so that the dispatch is not optimised away.
 class ChopCounter : public Component {
-  public:
+public:
     int chops = 0;
     void OnAnimationEvent(std::string_view) override { ++chops; }
 };

@@ -31,7 +31,7 @@ constexpr int FRAMES_PER_SCENE = 240; // the run stays busy this long; then a fr
 // The busiest moment of play: the largest boat with every cell open and filled, sixteen
 // of them soldiers (so the island tops its enemies up to fifteen), just after start.
 class BusyRun {
-  public:
+public:
     BusyRun() {
         std::string pattern = (std::filesystem::temp_directory_path() / "deckhands-bench-XXXXXX").string();
         folder = ::mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
@@ -72,7 +72,7 @@ class BusyRun {
     int frames = 0;
     int units = 0;
 
-  private:
+private:
     std::filesystem::path folder;
 };
 

@@ -13,7 +13,7 @@ constexpr float FRAME = 1.0f / 60.0f;
 
 // Does a little work on its node every frame, as a game component would.
 class Spinner : public Component {
-  public:
+public:
     void OnUpdate() override {
         SceneNode& n = Node();
         n.SetLocalRotation(n.LocalRotation() * Quat::Euler(0.0f, 90.0f * GetScene().Clock().deltaTime, 0.0f));

@@ -13,7 +13,7 @@ class Animator;
 // in the order they were enabled: after updates, tweens and delayed calls, before
 // late updates. Animators join and leave by themselves as they are enabled and disabled.
 class Animation : public SceneSystem {
-  public:
+public:
     explicit Animation(Scene& s) : SceneSystem(s) {}
 
     FramePhase Phase() const override { return FramePhase::Animation; }
@@ -23,7 +23,7 @@ class Animation : public SceneSystem {
     void Add(Animator& animator);
     void Remove(const Animator& animator);
 
-  private:
+private:
     std::vector<Ref<Animator>> animators;
 };
 

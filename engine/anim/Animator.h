@@ -49,7 +49,7 @@ struct PlayingClip {
 // Triggers stay set until a transition consumes them or ResetTrigger clears them; a
 // transition from any state never re-enters the current state.
 class Animator : public Component {
-  public:
+public:
     static constexpr int MAX_PASSES_PER_STEP = 64;
 
     // The model nodes that poses turn; read the first time the animator poses, when
@@ -93,7 +93,7 @@ class Animator : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class Animation;
     struct Joint {
         Ref<SceneNode> node;

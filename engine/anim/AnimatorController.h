@@ -67,7 +67,7 @@ struct AnimatorControllerDef {
 // 0), event times are clamped into their pass, transitions naming unknown states or
 // undeclared parameters are dropped, duplicate names after the first are ignored.
 class AnimatorController {
-  public:
+public:
     static std::shared_ptr<const AnimatorController> Create(AnimatorControllerDef def);
 
     const std::vector<AnimatorState>& States() const { return def.states; }
@@ -103,7 +103,7 @@ class AnimatorController {
     };
     const std::vector<TimedEvent>& Events(int state) const { return events[static_cast<size_t>(state)]; }
 
-  private:
+private:
     AnimatorController() = default;
 
     AnimatorControllerDef def;

@@ -15,7 +15,7 @@ namespace dh {
 // been called yet is skipped, an added one waits for the next Invoke. A callback may
 // even destroy the list's owner; the callbacks not yet called are then skipped.
 template <class... Args> class CallbackList {
-  public:
+public:
     using Fn = std::function<void(Args...)>;
     using Id = uint64_t; // 0 is never given out
 
@@ -58,7 +58,7 @@ template <class... Args> class CallbackList {
                 e->fn(args...);
     }
 
-  private:
+private:
     struct Entry {
         Id id;
         Fn fn;

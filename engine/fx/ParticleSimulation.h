@@ -13,7 +13,7 @@ class ParticleSystem;
 // phase, in the order they were enabled. Systems join and leave by themselves as
 // they are enabled and disabled.
 class ParticleSimulation : public SceneSystem {
-  public:
+public:
     explicit ParticleSimulation(Scene& s) : SceneSystem(s) {}
 
     FramePhase Phase() const override { return FramePhase::Animation; }
@@ -23,7 +23,7 @@ class ParticleSimulation : public SceneSystem {
     void Add(ParticleSystem& system);
     void Remove(const ParticleSystem& system);
 
-  private:
+private:
     std::vector<Ref<ParticleSystem>> systems;
 };
 

@@ -51,7 +51,7 @@ struct Particle {
 // live particles go on and die at the end of their lifetime. Disabling the component
 // or deactivating its node stops it and removes its particles.
 class ParticleSystem : public Component {
-  public:
+public:
     static constexpr int MAX_CYCLES_PER_STEP = 64;
 
     // Authored values; values out of their limits are logged and put back in range
@@ -89,7 +89,7 @@ class ParticleSystem : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class ParticleSimulation;
 
     void Simulate(float dt);

@@ -23,7 +23,7 @@ enum class InputActionPhase { Disabled, Waiting, Started, Performed, Cancelled }
 
 // What one callback learns: the action, the phase being reported and the value.
 class InputCallbackContext {
-  public:
+public:
     InputCallbackContext(const InputAction& a, InputActionPhase p, Vec2 v, bool vector)
         : action(&a), phase(p), value(v), isVector(vector) {}
     const InputAction& Action() const { return *action; }
@@ -32,7 +32,7 @@ class InputCallbackContext {
     // length of a position) or bool (pressed past the press point, or a non-zero position).
     template <class T> T ReadValue() const;
 
-  private:
+private:
     const InputAction* action;
     InputActionPhase phase;
     Vec2 value;
@@ -53,7 +53,7 @@ class InputCallbackContext {
 //   the enable reports nothing).
 // Callbacks run during the input step, in the order they were added.
 class InputAction {
-  public:
+public:
     using Callbacks = CallbackList<const InputCallbackContext&>;
 
     InputAction(const InputAction&) = delete;
@@ -89,7 +89,7 @@ class InputAction {
     Callbacks& Performed() { return performed; }
     Callbacks& Cancelled() { return cancelled; }
 
-  private:
+private:
     friend class InputActionAsset;
     friend class InputActionMap;
     friend class InputCallbackContext;

@@ -42,7 +42,7 @@ class InputSystem;
 // The asset is attached to an input system, which drives its enabled actions once a
 // frame; destroying the asset detaches it (even from inside one of its callbacks).
 class InputActionAsset {
-  public:
+public:
     static std::unique_ptr<InputActionAsset> FromJson(InputSystem& input, std::string_view json);
     ~InputActionAsset();
     InputActionAsset(const InputActionAsset&) = delete;
@@ -83,7 +83,7 @@ class InputActionAsset {
     const std::optional<std::vector<const Pointer*>>& Devices() const { return devices; }
     void SetDevices(std::optional<std::vector<const Pointer*>> list);
 
-  private:
+private:
     friend class InputSystem;
     friend class InputActionMap;
     friend class InputAction;

@@ -15,7 +15,7 @@ class InputActionAsset;
 
 // A named group of actions and the bindings that drive them.
 class InputActionMap {
-  public:
+public:
     InputActionMap(const InputActionMap&) = delete;
     InputActionMap& operator=(const InputActionMap&) = delete;
 
@@ -34,7 +34,7 @@ class InputActionMap {
     // True while any of its actions is enabled.
     bool Enabled() const;
 
-  private:
+private:
     friend class InputActionAsset;
     friend class InputAction;
 

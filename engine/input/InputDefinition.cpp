@@ -93,7 +93,7 @@ std::optional<float> ParseFloat(std::string_view s) {
 } // namespace
 
 class InputActionAsset::Parser {
-  public:
+public:
     explicit Parser(InputActionAsset& a) : asset(a) {}
 
     void Run(std::string_view text) {
@@ -117,7 +117,7 @@ class InputActionAsset::Parser {
                 ParseScheme((*schemes)[i], i);
     }
 
-  private:
+private:
     void Fault(const std::string& where, const std::string& what) const {
         std::string shown = asset.name.empty() ? "(unnamed)" : asset.name;
         LogTagged("input", "definition \"" + shown + "\": " + (where.empty() ? "" : where + ": ") + what);

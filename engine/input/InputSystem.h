@@ -15,7 +15,7 @@ class InputActionAsset;
 // applies what was fed: first the initial state checks of newly enabled actions,
 // then each pointer change in order, reported to every enabled action that reads it.
 class InputSystem : public SceneSystem {
-  public:
+public:
     explicit InputSystem(Scene& s) : SceneSystem(s) {}
     ~InputSystem() override;
 
@@ -25,7 +25,7 @@ class InputSystem : public SceneSystem {
     Pointer& GetPointer() { return pointer; }
     const Pointer& GetPointer() const { return pointer; }
 
-  private:
+private:
     friend class InputActionAsset;
     void Attach(InputActionAsset& asset);
     void Detach(InputActionAsset& asset);

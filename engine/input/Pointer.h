@@ -30,7 +30,7 @@ struct PointerChange {
 // while not pressed is a move, and a position that is not finite is dropped with a
 // log line.
 class Pointer {
-  public:
+public:
     void Press(Vec2 position);
     void Move(Vec2 position);
     void Release(Vec2 position);
@@ -49,7 +49,7 @@ class Pointer {
     // This frame's changes, in order.
     const std::vector<PointerChange>& FrameChanges() const { return frameChanges; }
 
-  private:
+private:
     friend class InputSystem;
     struct Fed {
         PointerChange::Kind kind;

@@ -63,11 +63,15 @@ void RemoveLogSink(int id) {
                 sinks.end());
 }
 
-void SetLogToStderr(bool on) { State().toStderr = on; }
+void SetLogToStderr(bool on) {
+    State().toStderr = on;
+}
 
 LogCapture::LogCapture() : sinkId(AddLogSink([this](const std::string& l) { lines.push_back(l); })) {}
 
-LogCapture::~LogCapture() { RemoveLogSink(sinkId); }
+LogCapture::~LogCapture() {
+    RemoveLogSink(sinkId);
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     return std::any_of(lines.begin(), lines.end(),

@@ -25,8 +25,9 @@ struct Color {
 
     // From 0xRRGGBB, the way designers write colours.
     static constexpr Color Hex(uint32_t rgb, float alpha = 1.0f) {
-        return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-                static_cast<float>(rgb & 0xff) / 255.0f, alpha};
+        return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
+                static_cast<float>((rgb >> 8) & 0xff) / 255.0f, static_cast<float>(rgb & 0xff) / 255.0f,
+                alpha};
     }
     static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
     static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }

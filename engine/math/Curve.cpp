@@ -5,7 +5,8 @@
 namespace dh {
 
 Curve::Curve(std::vector<Keyframe> k) : keys(std::move(k)) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 Curve Curve::Linear(float t0, float v0, float t1, float v1) {
@@ -13,9 +14,13 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
     return Curve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-Curve Curve::Constant(float t0, float t1, float value) { return Curve({{t0, value, 0, 0}, {t1, value, 0, 0}}); }
+Curve Curve::Constant(float t0, float t1, float value) {
+    return Curve({{t0, value, 0, 0}, {t1, value, 0, 0}});
+}
 
-Curve Curve::Arc() { return Curve({{0.0f, 0.0f, 4.0f, 4.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -4.0f, -4.0f}}); }
+Curve Curve::Arc() {
+    return Curve({{0.0f, 0.0f, 4.0f, 4.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -4.0f, -4.0f}});
+}
 
 float Curve::Evaluate(float t) const {
     if (keys.empty())
@@ -24,7 +29,8 @@ float Curve::Evaluate(float t) const {
         return keys.front().value;
     if (t >= keys.back().time)
         return keys.back().value;
-    auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    auto hi =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& b = *hi;
     const Keyframe& a = *(hi - 1);
     float dt = b.time - a.time;

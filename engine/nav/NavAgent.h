@@ -21,7 +21,7 @@ class Navigation;
 // Paths are planned at once, so a new destination is walked, and RemainingDistance is right, from
 // the call on; PathPending() is always false.
 class NavAgent : public Component {
-  public:
+public:
     float speed = 3.5f;            // world units per second, >= 0: top walking speed
     float acceleration = 8.0f;     // world units per second squared, > 0: speeding up and braking
     float angularSpeed = 360.0f;   // degrees per second, >= 0: fastest turn toward the walking direction
@@ -60,7 +60,7 @@ class NavAgent : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class Navigation;
     Navigation& Nav() const;
     bool EnsurePlaced();
@@ -85,8 +85,8 @@ class NavAgent : public Component {
     float remainingAtArrival = 0.0f;
     Vec3 destination;
     Vec3 velocity;
-    Vec3 written; // node position as last written, to notice moves made by others
-    Vec3 push;    // separation from other agents this step
+    Vec3 written;             // node position as last written, to notice moves made by others
+    Vec3 push;                // separation from other agents this step
     float closestLeft = 0.0f; // the least way left since the path was planned, world units
     float heldSeconds = 0.0f; // walking without getting closer than closestLeft
 };

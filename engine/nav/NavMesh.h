@@ -42,7 +42,7 @@ struct NavPath {
 //
 // Queries are for the main thread: path searches reuse one scratch area held by the mesh.
 class NavMesh {
-  public:
+public:
     static constexpr float UNLIMITED = std::numeric_limits<float>::infinity();
 
     // Collects every enabled NavSurface on an active node under `root` (itself included), with
@@ -79,7 +79,7 @@ class NavMesh {
     // Height of the polygon's surface under (x, z), extended past its edges.
     float HeightAt(int polygon, float x, float z) const;
 
-  private:
+private:
     struct Polygon {
         int firstCorner = 0;
         int cornerCount = 0;

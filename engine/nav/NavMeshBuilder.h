@@ -8,7 +8,7 @@ namespace dh {
 // The root of a navigation mesh: Bake() collects the NavSurfaces on this node and under it (island
 // ground, pier, deck floor...) and makes the result the scene's active mesh (Navigation).
 class NavMeshBuilder : public Component {
-  public:
+public:
     NavBakeSettings settings;
 
     void Bake();

@@ -11,7 +11,7 @@ namespace dh {
 // NavMeshBuilder) collects every enabled surface under its root with the node's world placement.
 // Flat or sloped; seen from above each area must have some size (walls are not walkable).
 class NavSurface : public Component {
-  public:
+public:
     // A simple polygon (concave allowed, any winding) with holes inside it; y is the height at each
     // corner. Corners that do not lie in one plane give a surface of flat pieces between them.
     void AddPolygon(std::vector<Vec3> outline, std::vector<std::vector<Vec3>> holes = {});
@@ -20,7 +20,7 @@ class NavSurface : public Component {
 
     const std::vector<NavArea>& Areas() const { return areas; }
 
-  private:
+private:
     std::vector<NavArea> areas;
 };
 

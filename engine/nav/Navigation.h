@@ -16,7 +16,7 @@ class SceneNode;
 // a destination set in an update is walked the same frame, and a tween on an agent's node has
 // the last word on it in that frame (the agent carries on from wherever the tween left it).
 class Navigation : public SceneSystem {
-  public:
+public:
     explicit Navigation(Scene& s) : SceneSystem(s) {}
 
     FramePhase Phase() const override { return FramePhase::AfterUpdate; }
@@ -36,7 +36,7 @@ class Navigation : public SceneSystem {
     }
     NavPath FindPath(Vec3 from, Vec3 to) const { return mesh.FindPath(from, to); }
 
-  private:
+private:
     friend class NavAgent;
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);

@@ -6,7 +6,7 @@ namespace dh {
 
 // A box aligned with its node's axes: it turns with the node and scales per axis.
 class BoxCollider final : public Collider {
-  public:
+public:
     Vec3 center;             // in the node's local space
     Vec3 size = Vec3::One(); // full edge lengths in local units; the sign is ignored
 

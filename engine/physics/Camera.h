@@ -11,7 +11,7 @@ namespace dh {
 // ignored). It looks along the node's forward (+z), with the node's up as screen up.
 // Screen points are pixels from the lower-left corner of the screen.
 class Camera final : public Component {
-  public:
+public:
     static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
 
     float fieldOfView = 60.0f;    // vertical, degrees; read clamped to [1, 179]

@@ -7,7 +7,7 @@ namespace dh {
 // A cylinder with a hemisphere on each end, along one of the node's axes. The height
 // scales with the node's scale on that axis, the radius with the larger of the other two.
 class CapsuleCollider final : public Collider {
-  public:
+public:
     enum class Direction { X, Y, Z };
 
     Vec3 center;         // in the node's local space

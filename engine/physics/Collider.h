@@ -12,7 +12,7 @@ class Physics;
 // decides which ray casts see it, its node's tag is what trigger handlers compare.
 // Placement, rotation and scale come from the node (scale: see each shape).
 class Collider : public Component {
-  public:
+public:
     // A volume that reports overlaps (OnTriggerEnter / Stay / Exit) to both nodes.
     bool isTrigger = false;
 
@@ -22,7 +22,7 @@ class Collider : public Component {
     void OnEnable() final;
     void OnDisable() final;
 
-  private:
+private:
     friend class Physics;
     Physics* world = nullptr; // set while registered
 };

@@ -71,9 +71,8 @@ void NotifyBoth(const Ref<Collider>& a, const Ref<Collider>& b, Hook hook) {
     }
 }
 
-template <class Fn>
-void ForEachHit(const std::vector<Collider*>& colliders, const Ray& ray, float maxDistance, LayerMask mask,
-                QueryTriggers triggers, Fn&& fn) {
+template <class Fn> void ForEachHit(const std::vector<Collider*>& colliders, const Ray& ray,
+                                    float maxDistance, LayerMask mask, QueryTriggers triggers, Fn&& fn) {
     Ray r(ray.origin, ray.direction);
     if (!(r.direction.SqrLength() > 0.5f)) {
         LogTagged("physics", "ray cast with no direction ignored");

@@ -52,7 +52,7 @@ enum class QueryTriggers { Collide, Ignore };
 // Ray casts read the placement of every node as it is at the call, not as of the last
 // step, so a node moved this frame is hit where it now stands.
 class Physics final : public SceneSystem {
-  public:
+public:
     static constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
 
     explicit Physics(Scene& s) : SceneSystem(s) {}
@@ -72,7 +72,7 @@ class Physics final : public SceneSystem {
                                        LayerMask mask = ALL_LAYERS,
                                        QueryTriggers triggers = QueryTriggers::Collide) const;
 
-  private:
+private:
     friend class Collider;
     void Add(Collider& c);
     void Remove(Collider& c);

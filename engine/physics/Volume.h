@@ -29,7 +29,7 @@ struct SurfaceHit {
 // A collider's shape placed in the world: a capsule (the points within a radius of a
 // segment; a sphere when both ends coincide) or an oriented box.
 class Volume {
-  public:
+public:
     static Volume Sphere(Vec3 center, float radius) { return Capsule(center, center, radius); }
     static Volume Capsule(Vec3 a, Vec3 b, float radius);
     static Volume Box(Vec3 center, Quat rotation, Vec3 halfExtents);
@@ -41,7 +41,7 @@ class Volume {
     // Surfaces that touch count as overlapping.
     static bool Overlap(const Volume& a, const Volume& b);
 
-  private:
+private:
     enum class Kind { Capsule, Box };
     Kind kind = Kind::Capsule;
     Vec3 a;              // capsule: first end of the segment; box: centre

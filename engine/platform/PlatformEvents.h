@@ -29,7 +29,7 @@ enum class Key { Escape, F3 };
 // What a front end reports; the app implements the parts it needs. Calls come from
 // the front end's event pump, on the main thread, between frames.
 class PlatformHandler {
-  public:
+public:
     virtual ~PlatformHandler() = default;
     virtual void OnPointer(const PointerEvent&) {}
     // The drawable area changed to width x height pixels.

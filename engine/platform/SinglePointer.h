@@ -12,7 +12,7 @@ namespace dh {
 // releases from anything else meanwhile are dropped. A mouse moving with no press
 // still moves the pointer. Positions are drawable pixels from the lower-left.
 class SinglePointer {
-  public:
+public:
     std::optional<PointerEvent> MouseDown(float x, float y);
     std::optional<PointerEvent> MouseMove(float x, float y);
     std::optional<PointerEvent> MouseUp(float x, float y);
@@ -25,7 +25,7 @@ class SinglePointer {
 
     bool Pressed() const { return owner != Owner::None; }
 
-  private:
+private:
     enum class Owner { None, Mouse, Finger };
     std::optional<PointerEvent> Emit(PointerPhase phase, float x, float y);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Mat4.h"
 #include "engine/math/Color.h"
+#include "engine/math/Mat4.h"
 #include "engine/render/Environment.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Mesh.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Vec3.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vec3.h"
 
 namespace dh {
 

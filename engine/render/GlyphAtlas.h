@@ -32,7 +32,7 @@ struct TextSize {
 // as '?'. Text is UTF-8; '\n' starts a new line; bad byte sequences count as unknown
 // characters. CPU only: the renderer uploads Pixels() as a one-channel texture.
 class GlyphAtlas {
-  public:
+public:
     // DejaVu Sans as found when the build was configured; empty when it was not found.
     static std::filesystem::path DefaultFontFile();
     // None, with a log line, when the file is missing or is no font.
@@ -56,7 +56,7 @@ class GlyphAtlas {
     // the block of lines centred on y = 0.
     std::vector<GlyphQuad> Layout(std::string_view text, float pixelHeight, TextAlign align) const;
 
-  private:
+private:
     struct Glyph {
         int x = 0, y = 0, w = 0, h = 0; // atlas rectangle; empty for spaces
         float xoff = 0, yoff = 0;       // top-left from the pen, baked pixels, y down

@@ -12,7 +12,7 @@ class Scene;
 
 // Draws a mesh at its node's world placement.
 class MeshRenderer : public Component {
-  public:
+public:
     std::shared_ptr<const Mesh> mesh; // none draws nothing
     Color color = Color::White();     // multiplies the mesh's vertex colours
     float opacity = 1.0f;             // 0 to 1; 0 draws nothing

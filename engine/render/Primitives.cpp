@@ -13,7 +13,7 @@ constexpr float WELD_EPSILON_SQ = 1e-12f;
 
 // Appends flat faces to a mesh, leaving out corners that coincide and faces of no area.
 class FaceWriter {
-  public:
+public:
     FaceWriter(Mesh& m, Color c) : mesh(m), color(c) {}
 
     // Corners in order around a planar convex face, wound so the face points out.
@@ -45,7 +45,7 @@ class FaceWriter {
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d) { Polygon(std::array{a, b, c, d}); }
     void Triangle(Vec3 a, Vec3 b, Vec3 c) { Polygon(std::array{a, b, c}); }
 
-  private:
+private:
     Mesh& mesh;
     Color color;
 };

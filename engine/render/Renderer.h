@@ -21,7 +21,7 @@ struct RendererConfig {
 // destruction. Meshes are uploaded on first sight and dropped once nothing else
 // holds them.
 class Renderer {
-  public:
+public:
     // None, after a log line, when the GL context cannot build the programs.
     static std::unique_ptr<Renderer> Create(const RendererConfig& config = {});
     ~Renderer();
@@ -40,7 +40,7 @@ class Renderer {
     // Meshes on the GPU now (after the last Render).
     size_t UploadedMeshCount() const;
 
-  private:
+private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl;

@@ -4,9 +4,13 @@
 
 namespace dh {
 
-Scene& Component::GetScene() const { return node->GetScene(); }
+Scene& Component::GetScene() const {
+    return node->GetScene();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled && node && node->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && node && node->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled == on)
@@ -19,8 +23,12 @@ void Component::SetEnabled(bool on) {
         scene.DeliverDisable(*this);
 }
 
-void Component::Invoke(std::function<void()> fn, float delaySeconds) { GetScene().Invoke(*this, std::move(fn), delaySeconds); }
+void Component::Invoke(std::function<void()> fn, float delaySeconds) {
+    GetScene().Invoke(*this, std::move(fn), delaySeconds);
+}
 
-void Component::CancelInvokes() { GetScene().CancelInvokes(*this); }
+void Component::CancelInvokes() {
+    GetScene().CancelInvokes(*this);
+}
 
 } // namespace dh

@@ -18,8 +18,8 @@ public:
             life = static_cast<const Object*>(object)->LifeToken();
     }
     Ref(T& object) : Ref(&object) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& other)
+        : Ref(other.Get()) {}
 
     T* Get() const { return (life && life->alive) ? ptr : nullptr; }
     T* operator->() const { return Get(); }

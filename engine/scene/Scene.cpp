@@ -10,7 +10,9 @@ namespace {
 Scene* activeScene = nullptr;
 }
 
-Scene::Scene() : previousActive(activeScene) { activeScene = this; }
+Scene::Scene() : previousActive(activeScene) {
+    activeScene = this;
+}
 
 Scene::~Scene() {
     UnloadAll();
@@ -18,7 +20,9 @@ Scene::~Scene() {
         activeScene = previousActive;
 }
 
-Scene* Scene::Active() { return activeScene; }
+Scene* Scene::Active() {
+    return activeScene;
+}
 
 SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
     auto owned = std::make_unique<SceneNode>(*this, std::move(name));
@@ -225,8 +229,8 @@ void Scene::EndOfFrame() {
 // ---- delayed calls ----
 
 void Scene::Invoke(Component& owner, std::function<void()> fn, float delaySeconds) {
-    delayedCalls.push_back({Ref<Component>(&owner), clock.time + std::max(0.0f, delaySeconds), nextCallOrder++,
-                            std::move(fn)});
+    delayedCalls.push_back(
+        {Ref<Component>(&owner), clock.time + std::max(0.0f, delaySeconds), nextCallOrder++, std::move(fn)});
 }
 
 void Scene::CancelInvokes(const Component& owner) {
@@ -239,8 +243,9 @@ void Scene::RunDelayedCalls() {
     for (auto& d : delayedCalls)
         (d.due <= clock.time ? due : later).push_back(std::move(d));
     delayedCalls.swap(later);
-    std::sort(due.begin(), due.end(),
-              [](const DelayedCall& a, const DelayedCall& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
     for (auto& d : due) {
         Component* owner = d.owner.Get();
         if (owner && !owner->IsDestroying())
@@ -288,7 +293,9 @@ void Scene::RegisterBuilder(std::string name, std::function<void(Scene&)> builde
     builders[std::move(name)] = std::move(builder);
 }
 
-void Scene::LoadAtEndOfFrame(std::string name) { pendingLoad = std::move(name); }
+void Scene::LoadAtEndOfFrame(std::string name) {
+    pendingLoad = std::move(name);
+}
 
 void Scene::UnloadAll() {
     // Teardown hooks may spawn or destroy more; a few passes settle it.
@@ -332,8 +339,12 @@ bool Scene::Load(const std::string& name) {
     return true;
 }
 
-void Destroy(SceneNode& node, float delaySeconds) { node.GetScene().Destroy(node, delaySeconds); }
+void Destroy(SceneNode& node, float delaySeconds) {
+    node.GetScene().Destroy(node, delaySeconds);
+}
 
-void Destroy(Component& component, float delaySeconds) { component.GetScene().Destroy(component, delaySeconds); }
+void Destroy(Component& component, float delaySeconds) {
+    component.GetScene().Destroy(component, delaySeconds);
+}
 
 } // namespace dh

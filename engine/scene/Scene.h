@@ -38,7 +38,8 @@ public:
     SceneNode& Spawn(const Template& tpl, Vec3 position, Quat rotation, SceneNode* parent = nullptr);
     // A copy of the template keeping the placement its builder gave it, relative to `parent`.
     SceneNode& Spawn(const Template& tpl, SceneNode* parent = nullptr);
-    template <class T> T* SpawnAs(const Template& tpl, Vec3 position, Quat rotation, SceneNode* parent = nullptr) {
+    template <class T>
+    T* SpawnAs(const Template& tpl, Vec3 position, Quat rotation, SceneNode* parent = nullptr) {
         return Spawn(tpl, position, rotation, parent).GetComponent<T>();
     }
     const std::vector<std::unique_ptr<SceneNode>>& Roots() const { return roots; }

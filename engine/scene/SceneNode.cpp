@@ -23,23 +23,39 @@ void SceneNode::SetLayer(int l) {
     layer = l;
 }
 
-Vec3 SceneNode::ParentPosition() const { return parent ? parent->Position() : Vec3{}; }
-Quat SceneNode::ParentRotation() const { return parent ? parent->Rotation() : Quat::Identity(); }
-Vec3 SceneNode::ParentScale() const { return parent ? parent->LossyScale() : Vec3::One(); }
+Vec3 SceneNode::ParentPosition() const {
+    return parent ? parent->Position() : Vec3{};
+}
+Quat SceneNode::ParentRotation() const {
+    return parent ? parent->Rotation() : Quat::Identity();
+}
+Vec3 SceneNode::ParentScale() const {
+    return parent ? parent->LossyScale() : Vec3::One();
+}
 
-Vec3 SceneNode::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+Vec3 SceneNode::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
 
-void SceneNode::SetPosition(Vec3 p) { localPosition = parent ? parent->InverseTransformPoint(p) : p; }
+void SceneNode::SetPosition(Vec3 p) {
+    localPosition = parent ? parent->InverseTransformPoint(p) : p;
+}
 
-Quat SceneNode::Rotation() const { return parent ? (parent->Rotation() * localRotation).Normalized() : localRotation; }
+Quat SceneNode::Rotation() const {
+    return parent ? (parent->Rotation() * localRotation).Normalized() : localRotation;
+}
 
 void SceneNode::SetRotation(Quat r) {
     localRotation = parent ? (parent->Rotation().Inverse() * r).Normalized() : r.Normalized();
 }
 
-Vec3 SceneNode::LossyScale() const { return parent ? Vec3::Scale(parent->LossyScale(), localScale) : localScale; }
+Vec3 SceneNode::LossyScale() const {
+    return parent ? Vec3::Scale(parent->LossyScale(), localScale) : localScale;
+}
 
-Vec3 SceneNode::TransformPoint(Vec3 local) const { return Position() + Rotation() * Vec3::Scale(LossyScale(), local); }
+Vec3 SceneNode::TransformPoint(Vec3 local) const {
+    return Position() + Rotation() * Vec3::Scale(LossyScale(), local);
+}
 
 Vec3 SceneNode::InverseTransformPoint(Vec3 world) const {
     Vec3 v = Rotation().Inverse() * (world - Position());
@@ -95,7 +111,9 @@ void SceneNode::SetParent(SceneNode* newParent, bool keepWorld) {
     UpdateActiveInHierarchy(newParent ? newParent->activeInHierarchy : true);
 }
 
-SceneNode& SceneNode::CreateChild(std::string childName) { return scene->CreateNode(std::move(childName), this); }
+SceneNode& SceneNode::CreateChild(std::string childName) {
+    return scene->CreateNode(std::move(childName), this);
+}
 
 SceneNode* SceneNode::FindChild(std::string_view childName) const {
     for (const auto& c : children)

@@ -150,10 +150,14 @@ private:
     bool activeInHierarchy = true;
 };
 
-template <class T> T* Component::GetComponent() const { return node->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return node->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return node->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return node->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent() const {
+    return node->GetComponentInParent<T>();
+}
 
 } // namespace dh

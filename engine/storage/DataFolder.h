@@ -12,7 +12,7 @@ namespace dh {
 // ".."), so that a name from outside cannot reach past the folder. Any other name is
 // refused with a log line.
 class DataFolder {
-  public:
+public:
     // Created, with its parents, if missing; a failure is logged.
     static void SetRoot(const std::filesystem::path& dir);
     // Empty until SetRoot; until then every file operation fails with a log line.

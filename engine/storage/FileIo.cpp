@@ -21,13 +21,13 @@ void LogFile(const std::filesystem::path& file, std::string_view problem) {
 }
 
 class FdCloser {
-  public:
+public:
     explicit FdCloser(int f) : fd(f) {}
     ~FdCloser() { ::close(fd); }
     FdCloser(const FdCloser&) = delete;
     FdCloser& operator=(const FdCloser&) = delete;
 
-  private:
+private:
     int fd;
 };
 

@@ -17,7 +17,7 @@ namespace {
 // filtering callback cannot do this job: it rescans the parent container after each
 // child, which is quadratic in a long array.)
 class Screen : public nlohmann::json_sax<Json> {
-  public:
+public:
     std::string problem;
 
     bool null() override { return true; }
@@ -55,7 +55,7 @@ class Screen : public nlohmann::json_sax<Json> {
         return Refuse(std::string(end == std::string_view::npos ? text : text.substr(end + 2)));
     }
 
-  private:
+private:
     bool Enter() {
         if (++depth > MAX_JSON_DEPTH)
             return Refuse("nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
@@ -142,7 +142,8 @@ bool ReadFloat(const Json& obj, std::string_view key, float& out) {
     // The shortest text of the largest float reads back as a double just above it, so the
     // test is whether the value rounds to a finite float, not whether it is below the limit.
     double d = v->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()) * (1.0 + 1e-7))
+    if (!std::isfinite(d) ||
+        std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()) * (1.0 + 1e-7))
         return false;
     out = static_cast<float>(d);
     return std::isfinite(out);

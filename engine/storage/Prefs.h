@@ -8,7 +8,7 @@ namespace dh {
 // The integer preference store: one JSON object of integers in one file. Values
 // written are visible to reads at once and reach the disk only on Save.
 class Prefs {
-  public:
+public:
     // Replaces the store with the file's entries. A missing, unreadable or damaged
     // file gives an empty store, and entries that are not integers in int's range are
     // skipped; both are logged. The file itself is left as it is until the next Save.

@@ -23,7 +23,7 @@ enum class LoopType { Restart, Yoyo, Incremental };
 // The setters return the handle so that calls chain right after creation:
 //     tweens.Move(node, to, 0.2f).SetEase(Ease::Linear).OnComplete([] { ... });
 class Tween {
-  public:
+public:
     Tween() = default;
 
     bool IsActive() const;
@@ -52,7 +52,7 @@ class Tween {
     // Runs once when the tween reaches its end (not when it is killed or dies with its links).
     Tween& OnComplete(std::function<void()> fn);
 
-  private:
+private:
     friend class Tweens;
     Tween(Tweens& s, std::shared_ptr<const Liveness> life, uint64_t tweenId)
         : system(&s), systemLife(std::move(life)), id(tweenId) {}

@@ -8,7 +8,7 @@ namespace dh {
 // What a tween drives: reads its start when the tween begins, then writes the value for
 // each eased progress. Node moves, shakes and jumps are tracks; a widget can bring its own.
 class TweenTrack {
-  public:
+public:
     virtual ~TweenTrack() = default;
 
     // Reads the start value from the target. With `relative`, the end given at creation
@@ -31,7 +31,7 @@ template <class T> T LerpShifted(T start, T end, float e, int shift) {
 
 // Any value with `a + (b - a) * t` (float, Vec2, Vec3, a colour...), through a getter and a setter.
 template <class T> class ValueTrack final : public TweenTrack {
-  public:
+public:
     ValueTrack(std::function<T()> g, std::function<void(T)> s, T endValue)
         : get(std::move(g)), set(std::move(s)), end(endValue) {}
 
@@ -42,7 +42,7 @@ template <class T> class ValueTrack final : public TweenTrack {
     }
     void Apply(float e, int shift) override { set(LerpShifted(start, end, e, shift)); }
 
-  private:
+private:
     std::function<T()> get;
     std::function<void(T)> set;
     T start{};

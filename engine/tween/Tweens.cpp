@@ -21,7 +21,7 @@ constexpr double MAX_CYCLE = 1e9;
 
 // A Vec3 property of a node (world or local position, local scale).
 class NodeVec3Track final : public TweenTrack {
-  public:
+public:
     using Getter = Vec3 (SceneNode::*)() const;
     using Setter = void (SceneNode::*)(Vec3);
     NodeVec3Track(SceneNode& n, Getter g, Setter s, Vec3 endValue) : node(n), get(g), set(s), end(endValue) {}
@@ -33,7 +33,7 @@ class NodeVec3Track final : public TweenTrack {
     }
     void Apply(float e, int shift) override { (node.*set)(LerpShifted(start, end, e, shift)); }
 
-  private:
+private:
     SceneNode& node;
     Getter get;
     Setter set;
@@ -43,7 +43,7 @@ class NodeVec3Track final : public TweenTrack {
 
 // One axis of the world position; the other axes stay free for other motion.
 class AxisMoveTrack final : public TweenTrack {
-  public:
+public:
     AxisMoveTrack(SceneNode& n, float Vec3::*a, float endValue) : node(n), axis(a), end(endValue) {}
 
     void Begin(bool relative) override {
@@ -57,7 +57,7 @@ class AxisMoveTrack final : public TweenTrack {
         node.SetPosition(p);
     }
 
-  private:
+private:
     SceneNode& node;
     float Vec3::*axis;
     float start = 0.0f;
@@ -65,7 +65,7 @@ class AxisMoveTrack final : public TweenTrack {
 };
 
 class RotateTrack final : public TweenTrack {
-  public:
+public:
     RotateTrack(SceneNode& n, bool localSpace, Vec3 eulerDegrees)
         : node(n), local(localSpace), euler(eulerDegrees) {}
 
@@ -90,7 +90,7 @@ class RotateTrack final : public TweenTrack {
             node.SetRotation(q);
     }
 
-  private:
+private:
     SceneNode& node;
     bool local;
     Vec3 euler;
@@ -102,7 +102,7 @@ class RotateTrack final : public TweenTrack {
 };
 
 class JumpTrack final : public TweenTrack {
-  public:
+public:
     JumpTrack(SceneNode& n, Vec3 to, float hopHeight, int hopCount)
         : node(n), end(to), height(hopHeight), jumps(hopCount) {}
 
@@ -120,7 +120,7 @@ class JumpTrack final : public TweenTrack {
         node.SetPosition(p);
     }
 
-  private:
+private:
     SceneNode& node;
     Vec3 start;
     Vec3 end;
@@ -130,7 +130,7 @@ class JumpTrack final : public TweenTrack {
 
 // Offsets of a shake, from zero back to zero through one random offset per vibration.
 class ShakePath {
-  public:
+public:
     ShakePath(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
         int segments = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
         mask = {strength.x != 0.0f ? 1.0f : 0.0f, strength.y != 0.0f ? 1.0f : 0.0f,
@@ -156,7 +156,7 @@ class ShakePath {
         return Vec3::Lerp(points[i], points[i + 1], s - static_cast<float>(i));
     }
 
-  private:
+private:
     static Vec3 RandomDirection() {
         float z = Random::Range(-1.0f, 1.0f);
         float a = Random::Range(0.0f, 2.0f * PI);
@@ -176,7 +176,7 @@ class ShakePath {
 };
 
 class ShakePositionTrack final : public TweenTrack {
-  public:
+public:
     ShakePositionTrack(SceneNode& n, ShakePath p, bool snapToWhole)
         : node(n), path(std::move(p)), snap(snapToWhole) {}
 
@@ -188,7 +188,7 @@ class ShakePositionTrack final : public TweenTrack {
         node.SetLocalPosition(p);
     }
 
-  private:
+private:
     SceneNode& node;
     ShakePath path;
     bool snap;
@@ -196,20 +196,20 @@ class ShakePositionTrack final : public TweenTrack {
 };
 
 class ShakeRotationTrack final : public TweenTrack {
-  public:
+public:
     ShakeRotationTrack(SceneNode& n, ShakePath p) : node(n), path(std::move(p)) {}
 
     void Begin(bool) override { start = node.LocalRotation(); }
     void Apply(float e, int) override { node.SetLocalRotation(Quat::Euler(path.At(e)) * start); }
 
-  private:
+private:
     SceneNode& node;
     ShakePath path;
     Quat start;
 };
 
 class IntTrack final : public TweenTrack {
-  public:
+public:
     IntTrack(std::function<int()> g, std::function<void(int)> s, int endValue)
         : get(std::move(g)), set(std::move(s)), end(endValue) {}
 
@@ -226,7 +226,7 @@ class IntTrack final : public TweenTrack {
         set(static_cast<int>(v));
     }
 
-  private:
+private:
     std::function<int()> get;
     std::function<void(int)> set;
     double start = 0.0;

@@ -30,7 +30,7 @@ class SceneNode;
 // they go on moving a node that is inactive or on its way out in the frame it was destroyed.
 // Callbacks may create, kill and complete tweens at any time, this system's step included.
 class Tweens : public SceneSystem {
-  public:
+public:
     explicit Tweens(Scene& s);
     ~Tweens() override;
 
@@ -86,7 +86,7 @@ class Tweens : public SceneSystem {
     // Tweens created and not yet finished, killed or dead.
     int ActiveCount() const;
 
-  private:
+private:
     friend class Tween;
 
     struct Entry {

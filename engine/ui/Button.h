@@ -18,7 +18,7 @@ class Graphic;
 // The state colour (normal or disabled) tints the target graphic: the one set, or
 // else the first graphic on this node.
 class Button : public Component {
-  public:
+public:
     static constexpr Color DEFAULT_DISABLED_COLOR{0.78f, 0.78f, 0.78f, 0.5f};
 
     // The clickable flag.
@@ -39,7 +39,7 @@ class Button : public Component {
 
     void OnCreate() override { ApplyTint(); }
 
-  private:
+private:
     void ApplyTint();
 
     bool interactable = true;

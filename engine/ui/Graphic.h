@@ -13,7 +13,7 @@ namespace dh {
 // a raycast target and its drawn opacity is above zero: what the player cannot see
 // never swallows a press.
 class Graphic : public Component {
-  public:
+public:
     Color GetColor() const { return color; }
     void SetColor(Color c) { color = c; }
     // The colour's opacity, for fades: 0 to 1.
@@ -30,10 +30,10 @@ class Graphic : public Component {
     // Screen pixels from the lower-left corner.
     Rect ScreenRect() const;
 
-  protected:
+protected:
     explicit Graphic(bool raycastByDefault) : raycastTarget(raycastByDefault) {}
 
-  private:
+private:
     Color color;
     Color tint;
     bool raycastTarget;

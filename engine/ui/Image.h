@@ -9,13 +9,13 @@ namespace dh {
 // A rectangle filling its node's rectangle: a named sprite tinted by the colour, or
 // the plain colour when the sprite name is empty. A raycast target by default.
 class Image : public Graphic {
-  public:
+public:
     Image() : Graphic(true) {}
 
     const std::string& Sprite() const { return sprite; }
     void SetSprite(std::string name) { sprite = std::move(name); }
 
-  private:
+private:
     std::string sprite;
 };
 

@@ -17,7 +17,7 @@ namespace dh {
 // A node without a RectTransform takes its parent's rectangle; a Canvas node is the
 // whole screen. The node's 3D placement plays no part.
 class RectTransform : public Component {
-  public:
+public:
     Vec2 AnchorMin() const { return anchorMin; }
     void SetAnchorMin(Vec2 a) { anchorMin = a; }
     Vec2 AnchorMax() const { return anchorMax; }
@@ -39,7 +39,7 @@ class RectTransform : public Component {
     // screen pixels per canvas unit.
     Rect PlaceIn(const Rect& parent, float scale) const;
 
-  private:
+private:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

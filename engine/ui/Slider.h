@@ -13,7 +13,7 @@ class RectTransform;
 // the value reaches (its anchorMax.x follows the value, left to right). The pointer
 // does not drag it: the game's bars only display.
 class Slider : public Component {
-  public:
+public:
     float MinValue() const { return minValue; }
     void SetMinValue(float v);
     float MaxValue() const { return maxValue; }
@@ -31,7 +31,7 @@ class Slider : public Component {
     // Called with the new value, in the order added.
     CallbackList<float>& OnValueChanged() { return onValueChanged; }
 
-  private:
+private:
     bool Store(float v);
     void UpdateFill();
 

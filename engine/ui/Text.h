@@ -22,7 +22,7 @@ enum class TextAlignment {
 // A label. Not a raycast target by default: captions on buttons and labels floating
 // over the scene must not take presses meant for what lies beneath.
 class Text : public Graphic {
-  public:
+public:
     Text() : Graphic(false) {}
 
     const std::string& GetText() const { return text; }
@@ -33,7 +33,7 @@ class Text : public Graphic {
     TextAlignment Alignment() const { return alignment; }
     void SetAlignment(TextAlignment a) { alignment = a; }
 
-  private:
+private:
     std::string text;
     float fontSize = 36.0f;
     TextAlignment alignment = TextAlignment::MiddleCenter;

@@ -36,7 +36,7 @@ struct UiDrawItem {
 // same button (still clickable) clicks it. So clicks, like action callbacks, are
 // delivered before any update.
 class UiSystem : public SceneSystem {
-  public:
+public:
     static constexpr Vec2 DEFAULT_SCREEN_SIZE{1080.0f, 1920.0f};
 
     explicit UiSystem(Scene& s);
@@ -64,7 +64,7 @@ class UiSystem : public SceneSystem {
     // to leave a press on a widget to the widget.
     bool IsPointerOverUi() const;
 
-  private:
+private:
     struct Placed;
     void Collect(std::vector<Placed>& out) const;
 

@@ -9,8 +9,8 @@ namespace dh {
 
 Tween AnchorPosTo(Tweens& tweens, RectTransform& rect, Vec2 to, float duration) {
     RectTransform* r = &rect;
-    Tween t = tweens.To<Vec2>([r] { return r->AnchoredPosition(); }, [r](Vec2 p) { r->SetAnchoredPosition(p); },
-                              to, duration);
+    Tween t = tweens.To<Vec2>([r] { return r->AnchoredPosition(); },
+                              [r](Vec2 p) { r->SetAnchoredPosition(p); }, to, duration);
     t.LinkTo(rect);
     return t;
 }

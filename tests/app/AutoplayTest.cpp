@@ -75,7 +75,8 @@ TEST_P(AutoplayBalance, AFreshInstallClearsTheHandMadeIslandsAndTheFirstRandomOn
         SCOPED_TRACE("kind " + kind);
         const int first = FirstLevelBuying(report, kind);
         if (first < 0) {
-            EXPECT_GE(from, last - 1) << "on offer only in the last levels played, so it may come in the next";
+            EXPECT_GE(from, last - 1)
+                << "on offer only in the last levels played, so it may come in the next";
             continue;
         }
         EXPECT_GE(first, from);

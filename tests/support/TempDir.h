@@ -16,7 +16,7 @@ namespace dh::test {
 // A fresh, empty folder under the system's temporary folder, removed with everything
 // in it when the object goes.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "deckhands-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
@@ -53,7 +53,7 @@ class TempDir {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-  private:
+private:
     std::filesystem::path path;
 };
 

@@ -11,7 +11,7 @@ namespace dh {
 // (Mesa; its software rasteriser when there is no GPU) drawing into a framebuffer
 // object of a fixed size, multisampled when the driver can.
 class OffscreenContext {
-  public:
+public:
     // None, after a log line saying why, when EGL, the surfaceless platform or GLES 3
     // is missing, or the size is not positive.
     static std::unique_ptr<OffscreenContext> Create(int width, int height);
@@ -28,7 +28,7 @@ class OffscreenContext {
     // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     std::string RendererName() const;
 
-  private:
+private:
     OffscreenContext() = default;
 
     void* context = nullptr; // EGLContext

@@ -14,7 +14,7 @@ namespace dh::test {
 
 // Hears the animator's events and IK passes on the model node.
 class EventRecorder : public Component {
-  public:
+public:
     std::vector<std::string> heard;
     std::vector<float> heardAtStateTime; // the animator's state time when each event arrived
     int ikPasses = 0;
@@ -65,7 +65,7 @@ inline AnimatorControllerDef UnitControllerDef() {
 }
 
 class AnimatorFixture : public ::testing::Test {
-  protected:
+protected:
     // A model node with an animator playing `def` and a recorder beside it.
     Animator& MakeModel(AnimatorControllerDef def, const std::string& name = "model") {
         SceneNode& node = scene.CreateNode(name);

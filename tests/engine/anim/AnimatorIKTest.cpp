@@ -7,7 +7,7 @@ namespace {
 
 // Holds the left hand on a target while aiming, as the gun soldier's rifle does.
 class HandOnTarget : public Component {
-  public:
+public:
     bool ikActive = true;
     SceneNode* target = nullptr;
 

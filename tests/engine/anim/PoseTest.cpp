@@ -52,7 +52,7 @@ TEST(PoseAngles, TimeOutsideThePassIsClamped) {
 }
 
 class AnimatorPose : public AnimatorFixture {
-  protected:
+protected:
     // A model with both arms and legs; the legs splay out at rest.
     Animator& MakeRigged(AnimatorControllerDef def) {
         Animator& a = MakeModel(std::move(def));

@@ -12,7 +12,7 @@ namespace dh {
 namespace {
 
 class ParticleSystems : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Random::Seed(7); }
 
     // A stopped one-shot with no emission of its own; each test authors what it needs.

@@ -31,7 +31,7 @@ const char* PhaseName(InputActionPhase p) {
 
 // Writes every reported phase as "Action phase value".
 class InputPhases : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         asset = InputActionAsset::FromJson(input, test::POINTER_ACTIONS);
         position = asset->FindAction("Game/Position", true);
@@ -256,7 +256,7 @@ TEST_F(InputPhases, AnAssetOutlivingItsInputSystemKeepsItsDataAndDrivesNothing) 
 
 // Records its updates into the same journal as the action callbacks.
 class UpdateNote : public Component {
-  public:
+public:
     explicit UpdateNote(std::vector<std::string>& j) : journal(j) {}
     void OnUpdate() override { journal.push_back("update"); }
     std::vector<std::string>& journal;

@@ -12,7 +12,7 @@ namespace dh {
 namespace {
 
 class InputDefinition : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<InputActionAsset> Parse(std::string_view text) {
         return InputActionAsset::FromJson(scene.System<InputSystem>(), text);
     }

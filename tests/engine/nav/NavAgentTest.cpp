@@ -18,7 +18,7 @@ float PlanDistance(Vec3 a, Vec3 b) {
 }
 
 class NavAgentWalk : public ::testing::Test {
-  protected:
+protected:
     // Ground 20 x 20 at the origin with a 4 x 2 hole in the middle (x -2..2, z -1..1).
     void SetUp() override {
         SceneNode& root = scene.CreateNode("Island");

@@ -22,7 +22,7 @@ void ExpectNear(Vec3 a, Vec3 b, float tol, const std::string& what) {
 }
 
 class CameraTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         savedScreen = Camera::ScreenSize();
         Camera::SetScreenSize({800, 600});

@@ -23,7 +23,7 @@ void ExpectNear(Vec3 a, Vec3 b, const std::string& what) {
 }
 
 class PhysicsRaycast : public ::testing::Test {
-  protected:
+protected:
     template <class T> T& Add(const std::string& name, Vec3 position, int layer = 0) {
         SceneNode& n = scene.CreateNode(name);
         n.SetPosition(position);

@@ -18,7 +18,7 @@ namespace {
 
 // Writes "<own node>:<hook>:<other node>" for every trigger hook it hears.
 class Listener : public Component {
-  public:
+public:
     explicit Listener(std::vector<std::string>& j) : journal(j) {}
     std::function<void(Collider&)> onEnter;
 
@@ -30,7 +30,7 @@ class Listener : public Component {
     void OnTriggerStay(Collider& other) override { Note("stay", other); }
     void OnTriggerExit(Collider& other) override { Note("exit", other); }
 
-  private:
+private:
     void Note(const char* hook, Collider& other) {
         journal.push_back(Node().Name() + ":" + hook + ":" + other.Node().Name());
     }
@@ -40,7 +40,7 @@ class Listener : public Component {
 using Lines = std::vector<std::string>;
 
 class PhysicsTrigger : public ::testing::Test {
-  protected:
+protected:
     // A node with a collider of type T and a listener.
     template <class T> T& Add(const std::string& name, Vec3 position, bool trigger) {
         SceneNode& n = scene.CreateNode(name);

@@ -7,7 +7,7 @@ namespace dh {
 namespace {
 
 class GlyphAtlasTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         if (GlyphAtlas::DefaultFontFile().empty())
             return;

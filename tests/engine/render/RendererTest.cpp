@@ -25,7 +25,7 @@ bool NearWhite(Color c) {
 // One offscreen context and renderer for the suite: the driver's start-up and the font
 // bake are paid once.
 class RendererTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         gl = OffscreenContext::Create(W, H).release();
         if (gl)
@@ -62,7 +62,8 @@ class RendererTest : public ::testing::Test {
         return image.At(x, y);
     }
     // Pixels of a screen rectangle (lower-left origin) that pass `test`.
-    template <class F> static int Count(const PixelImage& image, float x0, float y0, float x1, float y1, F test) {
+    template <class F>
+    static int Count(const PixelImage& image, float x0, float y0, float x1, float y1, F test) {
         int n = 0;
         for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y)
             for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)

@@ -72,7 +72,7 @@ TEST_F(SceneLifetime, DestroyingANodeDisablesThenDestroysItsWholeSubtree) {
     Destroy(root);
     runner.RunFrames(1);
     EXPECT_FALSE(child);
-    std::vector<std::string> expected = {"a:update", "b:update", "a:late", "b:late",
+    std::vector<std::string> expected = {"a:update",  "b:update",  "a:late",    "b:late",
                                          "a:disable", "b:disable", "a:destroy", "b:destroy"};
     EXPECT_EQ(lines, expected);
 }
@@ -107,9 +107,9 @@ TEST_F(SceneLifetime, StartUpRunsAllFirstPhasesThenEnablesThenSecondPhases) {
         s.CreateNode("board").AddComponent<Recorder>("board");
     });
     ASSERT_TRUE(scene.Load("Game"));
-    std::vector<std::string> expected = {"manager:create", "island:create", "island:enable", "board:create",
-                                         "manager:enable", "board:enable",  "manager:start",  "board:start",
-                                         "island:start"};
+    std::vector<std::string> expected = {"manager:create", "island:create",  "island:enable",
+                                         "board:create",   "manager:enable", "board:enable",
+                                         "manager:start",  "board:start",    "island:start"};
     EXPECT_EQ(lines, expected);
     EXPECT_NE(scene.FindNode("Island(Clone)"), nullptr);
 }
@@ -192,7 +192,7 @@ TEST_F(SceneLifetime, ReloadRebuildsEverythingFromTheBuilderAtTheEndOfTheFrame) 
     EXPECT_EQ(scene.LoadCount(), 2);
     EXPECT_EQ(scene.FindNode("extra"), nullptr);
     ASSERT_NE(scene.FindNode("board"), nullptr);
-    std::vector<std::string> expected = {"board:update", "board:late", "board:disable", "board:destroy",
+    std::vector<std::string> expected = {"board:update", "board:late",   "board:disable", "board:destroy",
                                          "board:create", "board:enable", "board:start"};
     EXPECT_EQ(lines, expected);
     EXPECT_FALSE(scene.Load("Missing"));

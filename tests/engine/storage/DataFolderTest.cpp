@@ -17,7 +17,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 class DataFolderFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { DataFolder::SetRoot(root); }
     test::TempDir dir;
     std::filesystem::path root = dir / "saves" / "deckhands";
@@ -128,7 +128,7 @@ TEST_F(DataFolderFiles, NamesThatCouldLeaveTheFolderAreRefused) {
 }
 
 class Environment {
-  public:
+public:
     explicit Environment(const char* n) : name(n) {
         if (const char* v = std::getenv(n))
             saved = v;
@@ -143,7 +143,7 @@ class Environment {
             ::unsetenv(name);
     }
 
-  private:
+private:
     const char* name;
     std::optional<std::string> saved;
 };

@@ -12,7 +12,7 @@ namespace dh {
 namespace {
 
 class PrefsStore : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Prefs::Open(file); }
     test::TempDir dir;
     std::filesystem::path file = dir / "prefs.json";

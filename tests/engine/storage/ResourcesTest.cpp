@@ -11,7 +11,7 @@ namespace dh {
 namespace {
 
 class Resources : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::filesystem::create_directories(dir / "assets" / "islands");
         dir.Put("assets/catalogue.json", "{\"units\":[]}");

@@ -23,7 +23,7 @@ void ExpectSameRotation(Quat a, Quat b, float degrees = 0.01f) {
 }
 
 class NodeTweens : public ::testing::Test {
-  protected:
+protected:
     NodeTweens() {
         // A parent moved, turned and scaled, so that world and local values differ.
         parent.SetPosition({10, 0, 0});
@@ -232,7 +232,7 @@ TEST_F(NodeTweens, ANodeDestroyedMidTweenTakesItsTweensWithItSilently) {
 
 // A widget-like component whose value a generic tween drives.
 class Fader : public Component {
-  public:
+public:
     float opacity = 1.0f;
 };
 
@@ -282,7 +282,7 @@ TEST_F(NodeTweens, KillingByTargetStopsOnlyThatNodesTweens) {
 
 // Sinks its node after a pause and destroys it when the move ends, as a dead unit does.
 class Sinker : public Component {
-  public:
+public:
     bool sinking = false;
     void OnUpdate() override {
         if (sinking)

@@ -12,7 +12,7 @@ namespace dh {
 namespace {
 
 class TweenCallbacks : public ::testing::Test {
-  protected:
+protected:
     // A tween of one float from 0 to 1, linear, that notes its completion in the journal.
     Tween Make(float& v, float duration, std::string name) {
         return tweens.To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, duration)

@@ -27,7 +27,7 @@ struct Value {
 };
 
 class TweenTiming : public ::testing::Test {
-  protected:
+protected:
     Scene scene;
     Tweens& tweens = scene.System<Tweens>();
     FixedStepRunner quarter{scene, 0.25f};

@@ -13,7 +13,7 @@ using test::AddImage;
 
 // Two buttons side by side: "ok" centred at (300, 500), "no" at (700, 500), each 200 x 100.
 class UiClick : public test::UiScene {
-  protected:
+protected:
     void SetUp() override {
         ok = AddButton(canvas, "ok", {300, 500}, {200, 100}).GetComponent<Button>();
         no = AddButton(canvas, "no", {700, 500}, {200, 100}).GetComponent<Button>();
@@ -151,7 +151,7 @@ TEST_F(UiClick, ListenersRunInTheOrderAddedAndRemovedOnesDoNot) {
 
 // Notes each update, to show clicks come first in a frame.
 class UpdateNote : public Component {
-  public:
+public:
     explicit UpdateNote(std::vector<std::string>& j) : journal(j) {}
     void OnUpdate() override { journal.push_back("update"); }
     std::vector<std::string>& journal;

@@ -50,7 +50,7 @@ inline SceneNode& AddButton(SceneNode& parent, std::string name, Vec2 center, Ve
 
 // A scene at the reference screen size with one canvas, stepped at a fixed rate.
 class UiScene : public ::testing::Test {
-  protected:
+protected:
     Scene scene;
     FixedStepRunner runner{scene};
     UiSystem& ui = scene.System<UiSystem>();

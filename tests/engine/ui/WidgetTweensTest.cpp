@@ -1,6 +1,6 @@
+#include "engine/ui/WidgetTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/WidgetTweens.h"
 #include "engine/ui/UiTestScene.h"
 
 namespace dh::test {

@@ -114,7 +114,8 @@ TEST_F(IslandRun, TheStateDumpShowsTheIslandItsResourcesTheRunAndThePhase) {
     auto resources = ParseJson(*LoadTextResource("resources.json"), "resources");
     ASSERT_TRUE(resources);
     const int pineStock = (*resources)["resources"][0]["countResuceTotal"].get<int>();
-    Json pine = Json::parse(R"({"name":"TreePine","kind":"wood","remaining":0,"dead":false,"workersSent":0})");
+    Json pine =
+        Json::parse(R"({"name":"TreePine","kind":"wood","remaining":0,"dead":false,"workersSent":0})");
     pine["remaining"] = pineStock;
     EXPECT_EQ(state["island"]["resources"][0], pine);
     EXPECT_TRUE(state["island"]["units"].empty());

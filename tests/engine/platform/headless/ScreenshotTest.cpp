@@ -13,7 +13,7 @@ namespace dh {
 namespace {
 
 class ScreenshotTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("deckhands-screenshot-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);

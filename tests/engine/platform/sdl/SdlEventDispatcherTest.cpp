@@ -55,7 +55,7 @@ SDL_Event KeyDown(SDL_Keycode key, Uint8 repeat = 0) {
 }
 
 class SdlEventDispatcherTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { dispatcher.SetSizes(540, 960, 1080, 1920); } // a 2x high-DPI window
     void Send(const SDL_Event& e) { dispatcher.Dispatch(e, out); }
     SdlEventDispatcher dispatcher;
