@@ -31,7 +31,7 @@ constexpr int FRAMES_PER_SCENE = 240; // the run stays busy this long; then a fr
 // The busiest moment of play: the largest boat with every cell open and filled, sixteen
 // of them soldiers (so the island tops its enemies up to fifteen), just after start.
 class BusyRun {
-  public:
+public:
     BusyRun() {
         std::string pattern = (std::filesystem::temp_directory_path() / "deckhands-bench-XXXXXX").string();
         folder = ::mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
@@ -62,17 +62,20 @@ class BusyRun {
         for (int i = 0; board.HaveFreeSpace(); ++i)
             board.InstUnit(i < 16 ? (i % 2 ? "3" : "4") : (i % 2 ? "1" : "2"), i % 3);
         units = static_cast<int>(board.GetAllUnits().size());
-        if (Level* level = Level::Instance())
+        if (Level* level = Level::Instance()) {
             level->StartResourceExtraction();
+            enemies = static_cast<int>(level->enemyOnLevel.size());
+        }
         runner.RunFrames(30);
         frames = 0;
     }
 
     std::unique_ptr<Scene> scene;
     int frames = 0;
-    int units = 0;
+    int units = 0;   // the player's, all gone ashore
+    int enemies = 0; // on the island when the run began
 
-  private:
+private:
     std::filesystem::path folder;
 };
 
@@ -87,6 +90,7 @@ void KeepBusy(benchmark::State& state, BusyRun& run) {
 
 void Report(benchmark::State& state, const BusyRun& run, const DrawList& last) {
     state.counters["units"] = run.units;
+    state.counters["enemies"] = run.enemies;
     state.counters["meshes"] = static_cast<double>(last.meshes.size());
     state.counters["particles"] = static_cast<double>(last.particles.size());
     state.counters["overlay"] = static_cast<double>(last.overlay.size());
