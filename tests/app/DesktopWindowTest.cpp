@@ -21,7 +21,7 @@ bool Have(const char* program) {
 // The desktop app in a window on a virtual X server, played with the mouse through the
 // server: a click on the start button sends the crew ashore.
 class DesktopWindow : public test::GameFixture {
-  protected:
+protected:
     // Past the first-play guidance, so the start button is there once the boat is in.
     void SetUp() override {
         GameFixture::SetUp();
@@ -47,9 +47,10 @@ TEST_F(DesktopWindow, AClickOnStartThroughTheXServerBeginsTheRun) {
     Vec2 at = scene->System<UiSystem>().NodeRect(*start).Center();
     scene.reset();
 
-    std::string command = std::string("xvfb-run -a -s '-screen 0 720x1280x24' sh ") + DECKHANDS_WINDOW_SCRIPT +
-                          " " + DECKHANDS_APP + " " + folder.Path().string() + " " +
-                          std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(H - at.y));
+    std::string command = std::string("xvfb-run -a -s '-screen 0 720x1280x24' sh ") +
+                          DECKHANDS_WINDOW_SCRIPT + " " + DECKHANDS_APP + " " + folder.Path().string() + " " +
+                          std::to_string(static_cast<int>(at.x)) + " " +
+                          std::to_string(static_cast<int>(H - at.y));
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::optional<Json> state = ParseJson(folder.Get("state.json"), "state.json");
     ASSERT_TRUE(state) << folder.Get("app.log");
