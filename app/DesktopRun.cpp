@@ -1,5 +1,6 @@
 #include "app/DesktopRun.h"
 
+#include "app/AutoplayRun.h"
 #include "app/DesktopSession.h"
 #include "app/HeadlessRun.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
@@ -29,8 +30,8 @@ int RunDesktop(const Options& options) {
     std::string whyNot;
     std::unique_ptr<SdlFrontEnd> window = SdlFrontEnd::Open(config, &whyNot);
     if (!window) {
-        std::fprintf(stderr, "deckhands: no window here (%s); running headless instead\n", whyNot.c_str());
-        return RunHeadless(options);
+        std::fprintf(stderr, "deckhands: no window here (%s); the autoplay plays instead\n", whyNot.c_str());
+        return RunAutoplay(options);
     }
     std::unique_ptr<Renderer> renderer = Renderer::Create();
     if (!renderer)

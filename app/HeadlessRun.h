@@ -14,7 +14,8 @@ inline constexpr const char* PREFS_FILE = "prefs.json";
 // What every run does first: the generator (seeded as asked, else from the clock), the
 // data folder and its preference file.
 void PrepareRun(const Options& options);
-// Builds the real game (or, with --capture, the capture scene) into `scene` and loads it.
+// Builds the real game (or, with --capture, the scene for recording video) into `scene`
+// and loads it.
 void StartGame(Scene& scene, const Options& options);
 // The active scene's state as JSON (see DumpState); false, said on stderr, when the
 // file cannot be written. Call it while the scene still stands: it reads the managers.

@@ -31,9 +31,10 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: deckhands [--headless] [--screenshot FILE.png] [--capture] [--frames N] [--size WxH]\n"
-           "                 [--data-dir DIR] [--seed S] [--dump-state FILE]\n"
-           "  (no option)        play in a window; without a display, run headless\n"
+    return "usage: deckhands [--headless] [--screenshot FILE.png] [--frames N] [--size WxH]\n"
+           "                 [--script FILE] [--autoplay] [--levels N]\n"
+           "                 [--capture] [--data-dir DIR] [--seed S] [--dump-state FILE]\n"
+           "  (no option)        play in a window; without a display, watch the autoplay\n"
            "  --headless         run without a window, with a fixed step of 1/60 s\n"
            "  --screenshot FILE  run headless, then draw the next frame offscreen into a PNG file\n"
            "  --capture          the scene for recording video (needs --data-dir): the saves in\n"
@@ -41,6 +42,9 @@ const char* UsageText() {
            "                     every unlocked buy button, a fully open deck and a button\n"
            "                     that stages enemies\n"
            "  --frames N         frames to run headless or before the screenshot (default 600)\n"
+           "  --script FILE      play the scripted session in FILE headless (docs/script.md)\n"
+           "  --autoplay         let the bot play headless from the stored progress\n"
+           "  --levels N         levels the autoplay completes (default 5)\n"
            "  --size WxH         screenshot pixels or window size (default 540x960)\n"
            "  --data-dir DIR     folder for saves and preferences\n"
            "  --seed S           seed of the random generator, for repeatable runs\n"
@@ -89,6 +93,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!v || v->empty())
                 return fail("--screenshot needs a file");
             o.screenshot = *v;
+        } else if (arg == "--script") {
+            const std::string* v = value();
+            if (!v || v->empty())
+                return fail("--script needs a file");
+            o.script = *v;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--levels") {
+            const std::string* v = value();
+            if (!v || !ParseNumber(*v, o.levels) || o.levels <= 0)
+                return fail("--levels needs a positive whole number");
         } else if (arg == "--size") {
             const std::string* v = value();
             if (!v || !ParseSize(*v, o.width, o.height))
@@ -98,6 +113,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             return fail("unknown option: " + arg);
         }
     }
+    if (o.script && o.autoplay)
+        return fail("--script and --autoplay each play the game; choose one");
+    if (o.screenshot && (o.script || o.autoplay))
+        return fail("--screenshot cannot be taken during a script or the autoplay");
     // Capture mode wipes the saves of its folder: never the player's own by default.
     if (o.capture && !o.dataDir)
         return fail("--capture resets the saves in its data folder: give it one with --data-dir");

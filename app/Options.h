@@ -23,6 +23,9 @@ struct Options {
         screenshot;   // PNG of the frame after `frames` frames, drawn offscreen
     int width = 540;  // pixels of a screenshot, points of the window; MIN_SIZE to MAX_SIZE
     int height = 960; // likewise
+    std::optional<std::filesystem::path> script; // a scripted session to play headless (docs/script.md)
+    bool autoplay = false;                       // the bot plays headless through `levels` completed levels
+    int levels = 5;                              // levels the autoplay completes, > 0
     bool help = false;
 };
 

@@ -1,7 +1,9 @@
+#include "app/AutoplayRun.h"
 #include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "app/ScreenshotRun.h"
+#include "app/ScriptRun.h"
 #include "engine/log/Log.h"
 
 #include <cstdio>
@@ -18,6 +20,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     dh::SetLogToStderr(true);
+    if (options.autoplay)
+        return dh::RunAutoplay(options);
+    if (options.script)
+        return dh::RunScript(options);
     if (options.screenshot)
         return dh::RunScreenshot(options);
     if (options.headless)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dh {
 
@@ -17,6 +18,10 @@ constexpr float ARRIVE_EPSILON = 1e-3f;
 constexpr float MOVED_EPSILON = 1e-4f;
 // World units: snapping onto the mesh looks this far first, then anywhere.
 constexpr float NEARBY = 2.0f;
+// A walker whose way left has not shrunk by PROGRESS in STUCK_SECONDS is held off its path (by
+// someone standing on a corner of it, or by pushes into an edge) and plans afresh from where it is.
+constexpr float PROGRESS = 0.05f;     // world units
+constexpr float STUCK_SECONDS = 0.5f; // seconds
 
 } // namespace
 
@@ -82,6 +87,8 @@ bool NavAgent::SetDestination(Vec3 target) {
 
 void NavAgent::Replan() {
     replan = false;
+    closestLeft = std::numeric_limits<float>::infinity();
+    heldSeconds = 0.0f;
     path = Nav().Mesh().FindPath(location.point, destination);
     restAfter.assign(path.corners.size(), 0.0f);
     for (size_t i = path.corners.size(); i-- > 1;)
@@ -187,8 +194,23 @@ void NavAgent::Walk(float dt) {
         }
     }
     velocity = (location.point - before) / dt;
-    if (RemainingAlongPath() - stoppingDistance <= ARRIVE_EPSILON)
+    if (RemainingAlongPath() - stoppingDistance <= ARRIVE_EPSILON) {
         Arrive();
+        return;
+    }
+    WatchProgress(dt);
+}
+
+void NavAgent::WatchProgress(float dt) {
+    float left = RemainingAlongPath();
+    if (left < closestLeft - PROGRESS) {
+        closestLeft = left;
+        heldSeconds = 0.0f;
+        return;
+    }
+    heldSeconds += dt;
+    if (heldSeconds >= STUCK_SECONDS)
+        replan = true;
 }
 
 void NavAgent::Settle(float dt) {

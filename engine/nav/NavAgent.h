@@ -70,6 +70,7 @@ class NavAgent : public Component {
     float RemainingAlongPath() const;
     void Walk(float dt);
     void Settle(float dt);
+    void WatchProgress(float dt);
 
     NavLocation location;
     bool placed = false;
@@ -86,6 +87,8 @@ class NavAgent : public Component {
     Vec3 velocity;
     Vec3 written; // node position as last written, to notice moves made by others
     Vec3 push;    // separation from other agents this step
+    float closestLeft = 0.0f; // the least way left since the path was planned, world units
+    float heldSeconds = 0.0f; // walking without getting closer than closestLeft
 };
 
 } // namespace dh

@@ -223,11 +223,11 @@ NavMesh::Move NavMesh::MoveAlongSurface(NavLocation from, Vec3 target) const {
     if (ContainsPlan(from.polygon, target.x, target.z))
         return {{{target.x, HeightAt(from.polygon, target.x, target.z), target.z}, from.polygon}, false};
     // Look through the polygons in the circle whose diameter is the step: the target is either in
-    // one of them, or the nearest point of them to it is as far as the step can get.
-    // Portals may end up to the edge tolerance short of the corners they run between (where a
-    // pier's side crosses the shore), so a step along a polygon's side looks that much wider.
+    // one of them, or the nearest point of them to it is as far as the step can get. Portals stop
+    // an edge tolerance short of a corner their polygons share, so the circle reaches that much
+    // further: a walk along a pier's side edge onto the pier past the shore must find the pier.
     Vec3 centre = (from.point + target) * 0.5f;
-    float radius = std::sqrt(PlanDistanceSq(from.point, target)) * 0.5f + 1e-3f + edgeTolerance;
+    float radius = std::sqrt(PlanDistanceSq(from.point, target)) * 0.5f + edgeTolerance + 1e-3f;
     float radiusSq = radius * radius;
     int open[MAX_WALK_POLYGONS];
     size_t count = 0;

@@ -71,8 +71,7 @@ void ParticlesManager::InitResurceParticle(std::string_view id, Vec3 pos) {
 
 void ParticlesManager::Shot(Vec3 pos) { SetParticle(shot, pos, std::nullopt, nullptr); }
 
-void ParticlesManager::SetParticle(const Template& tpl, Vec3 pos, std::optional<Quat> rot,
-                                   SceneNode* parent) {
+void ParticlesManager::SetParticle(const Template& tpl, Vec3 pos, std::optional<Quat> rot, SceneNode* parent) {
     if (!tpl)
         return;
     Expire(GetScene().Spawn(tpl, pos, rot.value_or(Quat::Identity()), parent));

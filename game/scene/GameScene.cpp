@@ -9,6 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/fx/MyTween.h"
 #include "game/scene/DataAssets.h"
+#include "game/scene/Decorations.h"
 #include "game/scene/IslandTemplates.h"
 #include "game/scene/ParticleTemplates.h"
 #include "game/scene/ResourceTemplates.h"
@@ -47,10 +48,12 @@ void BuildCamera(Scene& scene, const SceneConfig& config) {
     camera.isMain = true;
 }
 
-// Stand-ins the renderer will dress: the sun and the water the boat floats on.
+// Stand-ins the renderer will dress: the sun, the water the boat floats on and what
+// moves about the bay.
 void BuildSurroundings(Scene& scene) {
     scene.CreateNode("Directional Light").SetEulerAngles({50.0f, -30.0f, 0.0f});
     scene.CreateNode("Sea");
+    BuildDecorations(scene);
 }
 
 void BuildLevelManager(Scene& scene, const SceneConfig& config, const DataAssets& assets) {

@@ -42,10 +42,15 @@ void Unit::Init() {
     else
         unitStateMashine = std::make_unique<UnitStateMashine>(this);
     done = false;
+    // Home is where the unit stands when sent off: a glide onto its cell still under way
+    // (the last stretch home, a drop's move) is finished first, and the place is taken
+    // before the agent puts the unit onto the walkable surface, which on the board lies
+    // below the cells' standing points.
+    GetScene().System<Tweens>().KillTweensOf(Node(), true);
+    startPos = Node().Position();
     EnableAgent();
     if (backpack)
         backpack->onUpdate = [this] { UpdateBackPack(); };
-    startPos = Node().Position();
     if (NavAgent* agent = navigationAgent.Get())
         agent->speed = unitParamsData ? unitParamsData->velocityRun : 0.0f;
     InitAnimator();

@@ -107,8 +107,8 @@ public:
     // full health. Health is set only here, so damage carries over from run to run.
     void OnStart() override;
     // Prepares the unit for a run and sends it off: a fresh state machine of the kind its
-    // side needs, home where the unit stands now, the agent on at the unit's speed, and
-    // the first command.
+    // side needs, any move of its node still under way finished, home where the unit then
+    // stands, the agent on at the unit's speed, and the first command.
     void Init();
     void InitAnimator();
     // Ends the current state, moves the machine on by `command` and starts the state it

@@ -11,6 +11,7 @@
 #include "game/scene/DataAssets.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/looks/BoatLook.h"
+#include "game/scene/looks/DecorationLook.h"
 #include "game/scene/looks/EffectLook.h"
 #include "game/scene/looks/IslandLook.h"
 #include "game/scene/looks/LookParts.h"
@@ -89,6 +90,7 @@ void DressIslands(LevelManager& levels) {
 
 void DressGameScene(Scene& scene, const SceneConfig& config) {
     DressWorld(scene);
+    DressDecorations(scene);
     DressScreen(scene);
     if (MergeManager* board = scene.FindComponent<MergeManager>(true)) {
         DressBoats(*board, config.highOffset.y);

@@ -66,6 +66,14 @@ inline constexpr Color LOG = Color::Hex(0xb0733d);
 inline constexpr Color LOG_END = Color::Hex(0xf1cf95);
 inline constexpr Color BULLET = Color::Hex(0xffe066);
 
+// Decorations round the bay.
+inline constexpr Color GULL = Color::Hex(0xfbfdff);
+inline constexpr Color GULL_WINGTIP = Color::Hex(0x5f6b7d);
+inline constexpr Color BEAK = Color::Hex(0xffb02e);
+inline constexpr Color BUOY = Color::Hex(0xf2453d);
+inline constexpr Color BUOY_BAND = Color::Hex(0xffffff);
+inline constexpr Color FOAM = Color::Hex(0xe4f8ff);
+
 // Screen.
 inline constexpr Color COIN = Color::Hex(0xffc629);
 inline constexpr Color COIN_RIM = Color::Hex(0xd88f00);

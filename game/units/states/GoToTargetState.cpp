@@ -1,5 +1,6 @@
 #include "game/units/states/GoToTargetState.h"
 
+#include "engine/nav/NavAgent.h"
 #include "game/island/Level.h"
 #include "game/island/Resurce.h"
 #include "game/units/Facing.h"
@@ -49,7 +50,12 @@ void GoToTargetState::UpdateState() {
         u->ChangeState(UnitStateMashine::CommandEnum::GoToTargetAfterTarget);
         return;
     }
-    if (!hasReached && Vec3::Distance(u->Node().Position(), point) < destinationReachedTreshold) {
+    // The walk can also end further off: another worker stands by the point, so the agent
+    // settles beside them, or the point lies off the ground. The worker then works from there.
+    const NavAgent* agent = u->navigationAgent.Get();
+    const bool walkEnded = agent && !agent->IsStopped() && !agent->IsWalking();
+    if (!hasReached &&
+        (walkEnded || Vec3::Distance(u->Node().Position(), point) < destinationReachedTreshold)) {
         hasReached = true;
         u->ChangeState(UnitStateMashine::CommandEnum::Extract);
     }

@@ -257,6 +257,35 @@ TEST(NavAgentPier, WalksOffTheIslandAlongThePiersEdgeOntoTheDeck) {
     EXPECT_LT(PlanDistance(node.Position(), {-0.8f, 0.0f, -0.8f}), 1e-3f);
 }
 
+// Someone standing at the corner where the pier's edge meets the shore keeps a walker from ever
+// reaching that corner of its path; the walker finds another way round instead of waiting there.
+TEST(NavAgentPier, AWalkerHeldOffACornerOfItsPathGoesAnotherWay) {
+    Scene scene;
+    SceneNode& root = scene.CreateNode("Level");
+    root.AddComponent<NavSurface>().AddPolygon({{-5, 0, 8},
+                                                {5, 0, 8},
+                                                {7.5f, 0, 12},
+                                                {7, 0, 18},
+                                                {3, 0, 22},
+                                                {-3, 0, 22},
+                                                {-7, 0, 18},
+                                                {-7.5f, 0, 12}});
+    root.AddComponent<NavSurface>().AddRectangle(2.4f, 8.5f, {0.0f, 0.0f, 7.25f});
+    root.AddComponent<NavSurface>().AddRectangle(10.2f, 7.0f);
+    root.AddComponent<NavMeshBuilder>().Bake();
+    SceneNode& standing = scene.CreateNode("Standing");
+    standing.SetPosition({-1.6f, 0.0f, 8.2f});
+    standing.AddComponent<NavAgent>().SetStopped(true);
+    SceneNode& node = scene.CreateNode("Worker");
+    node.SetPosition({-0.8f, 0.0f, -0.8f});
+    NavAgent& agent = node.AddComponent<NavAgent>();
+    agent.speed = 3.0f;
+    ASSERT_TRUE(agent.SetDestination({-6.0f, 0.0f, 15.0f}));
+    FixedStepRunner runner{scene};
+    EXPECT_TRUE(runner.RunUntil([&] { return !agent.IsWalking(); }, 900));
+    EXPECT_LT(PlanDistance(node.Position(), {-6.0f, 0.0f, 15.0f}), 1e-3f);
+}
+
 TEST(NavAgentMesh, WaitsForAMeshAndMovesOntoANewOne) {
     Scene scene;
     FixedStepRunner runner(scene);

@@ -1,4 +1,6 @@
 #include "engine/log/Log.h"
+#include "engine/storage/Json.h"
+#include "engine/storage/Resources.h"
 #include "engine/ui/Button.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
@@ -108,8 +110,13 @@ TEST_F(IslandRun, TheStateDumpShowsTheIslandItsResourcesTheRunAndThePhase) {
     EXPECT_EQ(state["phase"], "merge");
     EXPECT_EQ(state["island"]["handMade"], 0);
     ASSERT_EQ(state["island"]["resources"].size(), 3u);
-    EXPECT_EQ(state["island"]["resources"][0],
-              Json::parse(R"({"name":"TreePine","kind":"wood","remaining":5,"dead":false,"workersSent":0})"));
+    // A full pine, as resources.json authors it.
+    auto resources = ParseJson(*LoadTextResource("resources.json"), "resources");
+    ASSERT_TRUE(resources);
+    const int pineStock = (*resources)["resources"][0]["countResuceTotal"].get<int>();
+    Json pine = Json::parse(R"({"name":"TreePine","kind":"wood","remaining":0,"dead":false,"workersSent":0})");
+    pine["remaining"] = pineStock;
+    EXPECT_EQ(state["island"]["resources"][0], pine);
     EXPECT_TRUE(state["island"]["units"].empty());
 
     PressStart();

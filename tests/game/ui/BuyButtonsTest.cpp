@@ -196,16 +196,19 @@ TEST_F(BuyButtons, UpgradingTheLastCellSwitchesToTheNextBoatAndBuyingItBackToUpg
     Store(PREF_UPGRADE, 5);
     LaunchWithoutTutorial();
     WaitForTheBoat();
-    EXPECT_EQ(PriceOf("UpgradeButton"), "30");
+    const int upgrade = Board().CurrentBoat()->PriceUpgrade();
+    EXPECT_EQ(PriceOf("UpgradeButton"), std::to_string(upgrade));
     Press("UpgradeButton");
     EXPECT_FALSE(Visible("UpgradeButton"));
     ASSERT_TRUE(Visible("NextBoatButton"));
-    EXPECT_EQ(PriceOf("NextBoatButton"), "300");
+    const int boat = Board().GetPriceBoat();
+    EXPECT_GT(boat, 0);
+    EXPECT_EQ(PriceOf("NextBoatButton"), std::to_string(boat));
     EXPECT_TRUE(Clickable("NextBoatButton"));
 
     Press("NextBoatButton");
     EXPECT_EQ(Prefs::GetInt(PREF_BOAT), 1);
-    EXPECT_EQ(Money().totalMoney, 1000 - 30 - 300);
+    EXPECT_EQ(Money().totalMoney, 1000 - upgrade - boat);
     // The bigger boat has closed cells again, at its own price.
     EXPECT_TRUE(Visible("UpgradeButton"));
     EXPECT_FALSE(Visible("NextBoatButton"));
@@ -214,9 +217,9 @@ TEST_F(BuyButtons, UpgradingTheLastCellSwitchesToTheNextBoatAndBuyingItBackToUpg
 
 TEST_F(BuyButtons, TheNextBoatButtonIsGreyedUntilTheMoneyReachesItsPrice) {
     Store(PREF_UPGRADE, 6);
-    Store(PREF_MONEY, 299);
     LaunchWithoutTutorial();
     WaitForTheBoat();
+    Money().Sell(Board().GetPriceBoat() - 1);
     ASSERT_TRUE(Visible("NextBoatButton"));
     EXPECT_FALSE(Clickable("NextBoatButton"));
     Press("NextBoatButton");

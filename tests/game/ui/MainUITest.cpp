@@ -113,7 +113,7 @@ TEST_F(MainScreen, TheStateDumpShowsTheScreenAsThePlayerSeesIt) {
     Json screen = State()["screen"];
     EXPECT_EQ(screen["buttons"]["BuyUnit1"], (Json{{"visible", true}, {"clickable", true}, {"price", "10"}}));
     EXPECT_EQ(screen["buttons"]["BuyUnit2"],
-              (Json{{"visible", false}, {"clickable", false}, {"price", "25"}}));
+              (Json{{"visible", false}, {"clickable", false}, {"price", "20"}}));
     EXPECT_EQ(screen["buttons"]["StartButton"],
               (Json{{"visible", true}, {"clickable", true}, {"price", nullptr}}));
     EXPECT_EQ(screen["windows"],

@@ -23,10 +23,10 @@ TEST_F(UnitTest, StartUpLabelsWorkersAboveTheirLevelAndGivesEveryUnitItsFullHeal
         float health;
     };
     const Case cases[] = {
-        {"1", 0, 1.7f, "0/3", 10.0f}, // a woodcutter
-        {"2", 2, 2.1f, "0/6", 24.0f}, // a miner two levels up: 0.2 higher per level
-        {"3", 1, 0.0f, "", 45.0f},    // soldiers have no label
-        {"4", 0, 0.0f, "", 20.0f},
+        {"1", 0, 1.7f, "0/5", 10.0f}, // a woodcutter
+        {"2", 2, 2.1f, "0/9", 24.0f}, // a miner two levels up: 0.2 higher per level
+        {"3", 1, 0.0f, "", 48.0f},    // soldiers have no label
+        {"4", 0, 0.0f, "", 24.0f},
     };
     for (const Case& c : cases) {
         Unit& unit = Player(c.id, c.level, {0.0f, 0.0f, 5.0f});
@@ -166,7 +166,7 @@ TEST_F(UnitTest, TheUnloadVolumeSellsOnlyForAColliderOnADirectChildOfAUnit) {
         if (c.sells) {
             EXPECT_EQ(money->totalMoney, before + 2 * 2) << "two loads of wood at 2 each";
             EXPECT_EQ(unit.backpack->GetCountitems(), 0);
-            EXPECT_EQ(Label(unit), "0/3");
+            EXPECT_EQ(Label(unit), "0/5");
         } else {
             EXPECT_EQ(money->totalMoney, before);
             EXPECT_EQ(unit.backpack->GetCountitems(), 2);
@@ -183,7 +183,7 @@ TEST_F(UnitTest, UnloadingAnEmptyBackpackSellsNothingAndStillRefreshesTheLabel) 
     unit.infoPanel->text->SetText("stale");
     unit.ClearBackPack();
     EXPECT_EQ(money->totalMoney, 0);
-    EXPECT_EQ(Label(unit), "0/3");
+    EXPECT_EQ(Label(unit), "0/5");
 }
 
 TEST_F(UnitTest, IdentityIsTheEngineObjectsAndAGoneUnitEqualsNothing) {

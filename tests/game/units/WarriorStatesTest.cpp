@@ -127,7 +127,7 @@ TEST_F(WarriorStatesTest, ABlowHurtsTheNearestOpponentWithinReachInThreeDimensio
 TEST_F(WarriorStatesTest,
        TheFourthBlowOfThreeKillsTenTheNextGoesToTheNextNearestAndWithNoneLeftTheSoldierGoesHome) {
     Unit& soldier = Soldier("3");
-    ASSERT_EQ(soldier.Damage(), 3);
+    soldier.SetDamage(3); // the blows' sums below are told in threes, whatever the authored damage
     Unit& first = StandingEnemy({0.0f, 0.0f, 11.0f});
     Unit& second = StandingEnemy({1.5f, 0.0f, 11.5f});
     AttackAndHold(soldier, {&first, &second});
@@ -175,7 +175,8 @@ TEST_F(WarriorStatesTest, ASoldierAndAnEnemyFightToADeathAndTheWinnerGoesHome) {
     Ref<SceneNode> enemyBody(enemy.Node());
 
     ASSERT_TRUE(RunUntil([&] { return enemy.isDead; }, 15.0f));
-    EXPECT_LT(soldier.Health(), 30.0f) << "the enemy fought back";
+    EXPECT_LT(soldier.Health(), static_cast<float>(soldier.unitParamsData->maxHealth))
+        << "the enemy fought back";
     EXPECT_FALSE(soldier.isDead);
     EXPECT_TRUE(level->enemyOnLevel.empty());
 

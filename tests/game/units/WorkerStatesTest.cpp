@@ -1,4 +1,5 @@
 #include "engine/anim/AnimatorController.h"
+#include "engine/nav/NavAgent.h"
 #include "game/units/BackPackMono.h"
 #include "game/units/UnitAnimationEventHandler.h"
 #include "game/units/UnitInternals.h"
@@ -52,7 +53,7 @@ protected:
 };
 
 TEST_F(WorkerStatesTest, AWorkerWalksHarvestsOncePerChopEventWalksHomeThroughTheVolumeAndIsPaid) {
-    Resurce& tree = Tree({0.0f, 0.0f, 12.0f}, 5);
+    Resurce& tree = Tree({0.0f, 0.0f, 12.0f}, 7);
     Unit& worker = WorkerOnDeck();
     ChopProbe& probe = worker.animator->Node().AddComponent<ChopProbe>();
     probe.unit = &worker;
@@ -69,20 +70,20 @@ TEST_F(WorkerStatesTest, AWorkerWalksHarvestsOncePerChopEventWalksHomeThroughThe
     EXPECT_TRUE(worker.collidersTool.front()->Enabled());
     EXPECT_EQ(worker.animator->CurrentStateName(), "chop");
 
-    // Woodcutter level 0: one piece a blow, three in the backpack.
+    // Woodcutter level 0: one piece a blow, five in the backpack.
     ASSERT_TRUE(RunUntil([&] { return In<GoToHomeState>(worker); }, 10.0f));
-    EXPECT_EQ(probe.loads, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(probe.loads, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(tree.countResuceCurrent, 2);
     EXPECT_FALSE(worker.collidersTool.front()->Enabled());
-    EXPECT_EQ(Label(worker), "3/3");
+    EXPECT_EQ(Label(worker), "5/5");
     Seconds(0.3f);
-    for (int slot = 0; slot < 3; ++slot)
+    for (int slot = 0; slot < 5; ++slot)
         EXPECT_EQ(Piece(worker, slot)->Parent(), Anchor(worker, slot)) << "the piece rides in slot " << slot;
 
     // The deck's edge sells the load on the way in.
     ASSERT_TRUE(RunUntil([&] { return worker.backpack->GetCountitems() == 0; }, 10.0f));
-    EXPECT_EQ(money->totalMoney, 3 * 2);
-    EXPECT_EQ(Label(worker), "0/3");
+    EXPECT_EQ(money->totalMoney, 5 * 2);
+    EXPECT_EQ(Label(worker), "0/5");
     EXPECT_TRUE(In<GoToHomeState>(worker));
 
     ASSERT_TRUE(RunUntil([&] { return In<IdelState>(worker); }, 10.0f));
@@ -93,7 +94,7 @@ TEST_F(WorkerStatesTest, AWorkerWalksHarvestsOncePerChopEventWalksHomeThroughThe
     EXPECT_LT(Vec3::Distance(worker.Node().Position(), home), 1e-4f) << "the last glide ends on home";
     EXPECT_LT(Quat::Angle(worker.Node().Rotation(), Quat::Euler(0.0f, 180.0f, 0.0f)), 0.01f);
     EXPECT_EQ(worker.animator->CurrentStateName(), "idle");
-    EXPECT_EQ(probe.loads.size(), 3u) << "no blow after the harvest";
+    EXPECT_EQ(probe.loads.size(), 5u) << "no blow after the harvest";
 }
 
 // The amount of a blow is cut to what the resource has left and to the backpack's room; the
@@ -200,6 +201,22 @@ TEST_F(WorkerStatesTest, HarvestStartsOnTheFirstFrameWithinOnePointThreeOfTheSta
     Vec3 toTree = worker.GetResurce()->Node().Position() - worker.Node().Position();
     toTree.y = 0.0f;
     EXPECT_GT(Vec3::Dot(worker.Node().Forward(), toTree.Normalized()), 0.9999f);
+}
+
+TEST_F(WorkerStatesTest, AWorkerHeldOffItsStandingPointBySomeoneStandingThereHarvestsFromWhereItsWalkEnds) {
+    Tree({0.0f, 0.0f, 14.0f}, 5);
+    Unit& worker = WorkerOnDeck();
+    StartRun({&worker});
+    const Vec3 point = worker.navigationAgent->Destination();
+    // Someone standing on the way in, close enough to the point that the walk ends beside them,
+    // further than 1.3 from the point.
+    SceneNode& other = scene->CreateNode("Standing");
+    other.SetPosition(point + Vec3{0.0f, 0.0f, -0.4f});
+    other.AddComponent<NavAgent>().SetStopped(true);
+    ASSERT_TRUE(RunUntil([&] { return !worker.navigationAgent->IsWalking(); }, 10.0f));
+    EXPECT_GT(Vec3::Distance(worker.Node().Position(), point), 1.3f);
+    Frames(1);
+    EXPECT_TRUE(In<ExtractionState>(worker));
 }
 
 TEST_F(WorkerStatesTest, AResourceUsedUpOnTheWayIsLeftForTheNextOneOrForHome) {

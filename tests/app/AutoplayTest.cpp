@@ -1,0 +1,143 @@
+#include "app/AutoplayRun.h"
+#include "engine/storage/Prefs.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/SaveKeys.h"
+
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace dh {
+namespace {
+
+// The random islands the balance is held to after the hand-made ones.
+constexpr int RANDOM_LEVELS_PLAYED = 3;
+constexpr int MIN_RUNS_HAND_MADE = 3;
+constexpr int MAX_RUNS = 8;
+
+// The first level at which the boat was at least `boat` when the level was cleared; -1 if none.
+int FirstLevelWithBoat(const AutoplayReport& report, int boat) {
+    for (const AutoplayLevel& level : report.levels)
+        if (level.boat >= boat)
+            return level.level;
+    return -1;
+}
+
+int FirstLevelBuying(const AutoplayReport& report, const std::string& kind) {
+    for (const AutoplayLevel& level : report.levels)
+        if (level.bought.contains(kind))
+            return level.level;
+    return -1;
+}
+
+class AutoplayBalance : public test::GameFixture, public ::testing::WithParamInterface<uint64_t> {};
+
+// From a fresh install, as a player who buys what helps, merges and presses start: every
+// hand-made island takes a few runs, not one and not a slog; random islands keep being
+// cleared; each unit kind is met as soon as it is on offer, and bigger boats keep coming.
+TEST_P(AutoplayBalance, AFreshInstallClearsTheHandMadeIslandsAndTheFirstRandomOnes) {
+    Launch(GetParam());
+    const int handMade = static_cast<int>(LevelManager::Instance()->levelsPrefabs.size());
+    ASSERT_GT(handMade, 0);
+    std::ostringstream lines;
+    const AutoplayReport report = PlayAutoplay(*scene, handMade + RANDOM_LEVELS_PLAYED, lines);
+    SCOPED_TRACE(lines.str());
+    ASSERT_EQ(report.failure, "");
+    ASSERT_EQ(static_cast<int>(report.levels.size()), handMade + RANDOM_LEVELS_PLAYED);
+
+    for (const AutoplayLevel& level : report.levels) {
+        SCOPED_TRACE("level " + std::to_string(level.level) + " on " + level.island);
+        EXPECT_EQ(level.level, &level - report.levels.data()) << "levels follow one another";
+        const bool isHandMade = level.level < handMade;
+        EXPECT_EQ(level.island.starts_with("hand-made "), isHandMade);
+        EXPECT_LE(level.runs, MAX_RUNS);
+        if (isHandMade) {
+            EXPECT_GE(level.runs, MIN_RUNS_HAND_MADE);
+        }
+        EXPECT_EQ(level.losses, 0);
+    }
+
+    // Woodcutters from the start, miners from the second level on, melee soldiers with the
+    // third boat (level 2) and gun soldiers with the fourth: each bought in the level it
+    // comes on offer or the next.
+    EXPECT_EQ(FirstLevelBuying(report, "1"), 0);
+    EXPECT_EQ(FirstLevelBuying(report, "2"), 1);
+    const int thirdBoat = FirstLevelWithBoat(report, 2);
+    const int fourthBoat = FirstLevelWithBoat(report, 3);
+    ASSERT_GE(thirdBoat, 0) << "the third boat within the hand-made levels and three random ones";
+    ASSERT_GE(fourthBoat, 0) << "the fourth boat within the hand-made levels and three random ones";
+    EXPECT_LT(thirdBoat, handMade) << "the third boat before the random islands";
+    const int last = report.levels.back().level;
+    for (const auto& [kind, from] : {std::pair<std::string, int>{"3", thirdBoat}, {"4", fourthBoat}}) {
+        SCOPED_TRACE("kind " + kind);
+        const int first = FirstLevelBuying(report, kind);
+        if (first < 0) {
+            EXPECT_GE(from, last - 1) << "on offer only in the last levels played, so it may come in the next";
+            continue;
+        }
+        EXPECT_GE(first, from);
+        EXPECT_LE(first, from + 1);
+    }
+    const int secondBoat = FirstLevelWithBoat(report, 1);
+    EXPECT_GE(secondBoat, 0);
+    EXPECT_LE(secondBoat, 2) << "the second boat by the third level";
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoSeeds, AutoplayBalance, ::testing::Values(uint64_t{1}, uint64_t{2}));
+
+class AutoplayStuck : public test::GameFixture {
+protected:
+    // A random level resumed with one small rock left, a lone woodcutter on the board and
+    // no money: the woodcutter comes home from every run, so the level is never lost, and
+    // nothing it brings pays for a miner.
+    void SetUp() override {
+        GameFixture::SetUp();
+        folder.Put(PREFS_FILE, R"({"Level":12,"Money":0,"tutStep":4,"ShowMinerButton":1})");
+        folder.Put("randomLevel.json",
+                   R"({"levelNumber":12,"levelPrefab":0,"islandRotation":4.5,"levelpref":0,"resourceSaves":[)"
+                   R"({"prefabName":"RockSmall","xPos":3.87,"yPos":0.0,"zPos":22.13,"countRes":4}]})");
+        folder.Put("UnitsSave.json",
+                   R"({"levelNumber":12,"mergePanelUnits":[{"gridIndex":0,"id":"1","unitLevel":0}]})");
+    }
+};
+
+TEST_F(AutoplayStuck, RunsThatHarvestNothingStopTheAutoplayWithTheReason) {
+    Launch();
+    std::ostringstream lines;
+    const AutoplayReport report = PlayAutoplay(*scene, 1, lines);
+    EXPECT_TRUE(report.levels.empty());
+    EXPECT_EQ(report.runs, MAX_RUNS_WITHOUT_PROGRESS);
+    EXPECT_NE(
+        report.failure.find("no progress on level 12 in 10 runs: 4 units of resources stay on the island"),
+        std::string::npos)
+        << report.failure;
+    EXPECT_NE(lines.str().find("run 10: back to the board; balance 0, harvested 0"), std::string::npos)
+        << lines.str();
+    EXPECT_NE(lines.str().find("autoplay: 0 of 1 levels complete in 10 runs"), std::string::npos)
+        << lines.str();
+}
+
+TEST_F(AutoplayStuck, TheCommandSaysWhyOnStderrAndExitsWithOne) {
+    Options options;
+    options.autoplay = true;
+    options.levels = 1;
+    options.dataDir = folder.Path();
+    options.seed = SEED;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = RunAutoplay(options);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("deckhands: autoplay stopped: no progress on level 12"), std::string::npos) << err;
+    EXPECT_EQ(err.find("CheckAllUnitsHome"), std::string::npos) << "the game's own chatter stays out";
+    EXPECT_NE(out.find("level 12 (random RandomGreen/IslandRound) run 1: back to the board"),
+              std::string::npos)
+        << out;
+}
+
+} // namespace
+} // namespace dh
