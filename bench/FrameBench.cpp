@@ -62,15 +62,18 @@ public:
         for (int i = 0; board.HaveFreeSpace(); ++i)
             board.InstUnit(i < 16 ? (i % 2 ? "3" : "4") : (i % 2 ? "1" : "2"), i % 3);
         units = static_cast<int>(board.GetAllUnits().size());
-        if (Level* level = Level::Instance())
+        if (Level* level = Level::Instance()) {
             level->StartResourceExtraction();
+            enemies = static_cast<int>(level->enemyOnLevel.size());
+        }
         runner.RunFrames(30);
         frames = 0;
     }
 
     std::unique_ptr<Scene> scene;
     int frames = 0;
-    int units = 0;
+    int units = 0;   // the player's, all gone ashore
+    int enemies = 0; // on the island when the run began
 
 private:
     std::filesystem::path folder;
@@ -87,6 +90,7 @@ void KeepBusy(benchmark::State& state, BusyRun& run) {
 
 void Report(benchmark::State& state, const BusyRun& run, const DrawList& last) {
     state.counters["units"] = run.units;
+    state.counters["enemies"] = run.enemies;
     state.counters["meshes"] = static_cast<double>(last.meshes.size());
     state.counters["particles"] = static_cast<double>(last.particles.size());
     state.counters["overlay"] = static_cast<double>(last.overlay.size());

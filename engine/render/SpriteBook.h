@@ -29,7 +29,6 @@ public:
     void Add(std::string name, SpriteDrawer drawer);
     // None when the book has no such sprite.
     const SpriteDrawer* Find(std::string_view name) const;
-    size_t Count() const { return drawers.size(); }
 
 private:
     std::map<std::string, SpriteDrawer, std::less<>> drawers;

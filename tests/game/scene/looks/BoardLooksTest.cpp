@@ -1,5 +1,6 @@
 #include "engine/random/Random.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -10,6 +11,7 @@
 #include "game/island/Level.h"
 #include "game/scene/looks/BoatLook.h"
 #include "game/scene/looks/UnitLook.h"
+#include "game/ui/BuyButtonsPanel.h"
 #include "game/ui/InfoPanels.h"
 #include "game/ui/UnitPanel.h"
 #include "game/units/FIreGun.h"
@@ -143,6 +145,22 @@ TEST_F(BoardLooks, EnemiesAreDressedWithoutBadgesAndGunsFireDressedBullets) {
         }
     }
     EXPECT_GT(bullets, 0);
+}
+
+TEST_F(BoardLooks, EverySpriteTheScreenAsksForIsDrawn) {
+    StartAtBoat(0);
+    const RenderSettings* settings = scene->FindComponent<RenderSettings>();
+    ASSERT_NE(settings, nullptr);
+    std::vector<std::string> names;
+    for (const Image* image : scene->FindComponents<Image>(true))
+        if (!image->Sprite().empty())
+            names.push_back(image->Sprite());
+    // The next-boat button shows what the next boat unlocks, one picture per boat.
+    if (const BuyButtonsPanel* panel = scene->FindComponent<BuyButtonsPanel>(true))
+        names.insert(names.end(), panel->unitBoats.begin(), panel->unitBoats.end());
+    EXPECT_GT(names.size(), 10u);
+    for (const std::string& name : names)
+        EXPECT_NE(settings->sprites.Find(name), nullptr) << name;
 }
 
 TEST_F(BoardLooks, LabelsOverWorkersKeepTheirShareOfTheScreen) {
