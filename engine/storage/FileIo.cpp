@@ -31,6 +31,17 @@ private:
     int fd;
 };
 
+// A rename is only durable once the folder that holds the name is flushed too.
+void SyncFolder(const std::filesystem::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        LogFile(dir, "cannot flush the folder: " + ErrnoText(errno));
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         ssize_t n = ::write(fd, data.data(), data.size());
@@ -43,17 +54,6 @@ bool WriteAll(int fd, std::string_view data) {
     }
     return true;
 }
-
-// A rename is only durable once the folder that holds the name is flushed too.
-void SyncFolder(const std::filesystem::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0)
-        LogFile(dir, "cannot flush the folder: " + ErrnoText(errno));
-    if (fd >= 0)
-        ::close(fd);
-}
-
-} // namespace
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     // Non-blocking so that a FIFO in place of the file cannot stall the open.

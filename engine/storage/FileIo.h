@@ -7,7 +7,7 @@
 #include <string_view>
 
 // Whole-file reads and crash-safe writes, shared by the preference store and the
-// data folder. Internal to engine/storage.
+// data folder. Internal to engine/storage, and to the few writers that append.
 namespace dh {
 
 // Larger files are refused before they are read; nothing we store comes near it.
@@ -23,6 +23,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 // the old file or the new one, never a torn or empty one. On failure (logged) the old
 // file is untouched and the temporary file removed.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents);
+
+// Writes all of `data` to an open file, going on after interrupted writes; false on a
+// write error (errno says which).
+bool WriteAll(int fd, std::string_view data);
 
 // A name from outside, fit for a log line: control bytes shown as '?'.
 std::string PrintableName(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileIo.h"
 #include "engine/storage/Json.h"
 
 #include <cerrno>
@@ -43,19 +44,6 @@ private:
 bool EndsInLineBreak(int fd, off_t size) {
     char last = '\n';
     return size == 0 || (::pread(fd, &last, 1, size - 1) == 1 && last == '\n');
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // A new name in the folder is only durable once the folder is flushed too.
