@@ -263,7 +263,21 @@ void Scene::StepSystems(FramePhase phase, float dt) {
             systemOrder[i]->Step(dt);
 }
 
+void Scene::SetPaused(bool on) {
+    if (paused == on)
+        return;
+    paused = on;
+    for (SceneSystem* s : systemOrder)
+        s->OnPause(on);
+}
+
 void Scene::Step(float dt) {
+    if (paused) {
+        clock.deltaTime = 0.0f;
+        StepSystems(FramePhase::Input, 0.0f);
+        EndOfFrame();
+        return;
+    }
     clock.Advance(dt);
     RunPendingStarts();
     StepSystems(FramePhase::Input, clock.deltaTime);
@@ -329,6 +343,7 @@ bool Scene::Load(const std::string& name) {
     }
     std::function<void(Scene&)> builder = it->second;
     UnloadAll();
+    SetPaused(false);
     activeName = name;
     ++loadCount;
     {
