@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/WriteBatch.h"
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@ Scene::Scene() : previousActive(activeScene) {
 }
 
 Scene::~Scene() {
+    WriteBatch::Scope teardownWrites;
     UnloadAll();
     if (activeScene == this)
         activeScene = previousActive;
@@ -272,6 +274,8 @@ void Scene::SetPaused(bool on) {
 }
 
 void Scene::Step(float dt) {
+    // Whatever the frame saves lands as one, when the frame is over.
+    WriteBatch::Scope frameWrites;
     if (paused) {
         clock.deltaTime = 0.0f;
         StepSystems(FramePhase::Input, 0.0f);
@@ -342,6 +346,7 @@ bool Scene::Load(const std::string& name) {
         return false;
     }
     std::function<void(Scene&)> builder = it->second;
+    WriteBatch::Scope startUpWrites;
     UnloadAll();
     SetPaused(false);
     activeName = name;
