@@ -16,6 +16,7 @@
 #include "game/scene/SceneConfig.h"
 #include "game/scene/ScreenBuilder.h"
 #include "game/scene/ScreenConfig.h"
+#include "game/scene/SoundBuilder.h"
 #include "game/scene/TutorialBuilder.h"
 #include "game/scene/UnitTemplates.h"
 #include "game/scene/looks/GameLooks.h"
@@ -101,6 +102,7 @@ void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, 
     money.moneyText = screen.moneyText;
 
     BuildParticles(scene);
+    BuildSounds(scene);
     scene.CreateNode("MyTween").AddComponent<MyTween>();
     if (withTutorial)
         BuildTutorial(scene);
