@@ -12,6 +12,7 @@
 #include "game/scene/Decorations.h"
 #include "game/scene/IslandTemplates.h"
 #include "game/scene/ParticleTemplates.h"
+#include "game/scene/PauseBuilder.h"
 #include "game/scene/ResourceTemplates.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/ScreenBuilder.h"
@@ -93,6 +94,7 @@ void FrameDeck(Scene& scene, const SceneConfig& config, const ScreenWidgets& scr
 void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint,
                    bool withTutorial) {
     ScreenWidgets screen = BuildScreen(scene, ScreenConfig::Load("screen.json"), *assets.mergeData);
+    screen.topWidgets.push_back(BuildPausePanel(scene));
     FrameDeck(scene, config, screen);
     BuildLevelManager(scene, config, assets);
     BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
