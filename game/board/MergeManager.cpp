@@ -86,13 +86,20 @@ void MergeManager::RestoreOrGrant() {
         // A board saved empty stays empty; one whose every unit was unusable starts afresh.
         if (GetUnitsOnGrid().empty() && SavedEntryCount() > 0) {
             LogTagged(TAG, "no saved unit could be placed; the board starts with a new woodcutter");
-            InstUnit(std::string(STARTER_KIND), 0);
+            GrantStarter();
         }
     } else {
-        InstUnit(std::string(STARTER_KIND), 0);
+        GrantStarter();
     }
     if (TutorialManager* tutorial = TutorialManager::Instance())
         tutorial->PrepareFirstLevel();
+}
+
+void MergeManager::GrantStarter() {
+    InstUnit(std::string(STARTER_KIND), 0);
+    // Saved at once: the file may still hold the board of a level already sold, which a
+    // relaunch on this level would otherwise bring back.
+    Save();
 }
 
 Unit* MergeManager::SpawnUnit(const std::string& id, int level, Vec3 position) {
@@ -214,6 +221,15 @@ std::map<int, Unit*> MergeManager::GetUnitsOnGrid() const {
                 units.emplace(static_cast<int>(i), cell->unit.Get());
         }
     return units;
+}
+
+std::optional<std::pair<Unit*, Unit*>> MergeManager::MergeablePair() const {
+    const std::vector<Unit*> units = GetAllUnits();
+    for (size_t a = 0; a < units.size(); ++a)
+        for (size_t b = a + 1; b < units.size(); ++b)
+            if (CanMerge(units[a], units[b]))
+                return std::pair{units[a], units[b]};
+    return std::nullopt;
 }
 
 bool MergeManager::CanMerge(const Unit* a, const Unit* b) const {
