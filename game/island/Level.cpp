@@ -286,7 +286,8 @@ void Level::Load(const LevelSave& save) {
         for (size_t i = 0; i < save.resourceSaves.size() && !entry; ++i) {
             const ResourceSave& candidate = save.resourceSaves[i];
             const Vec3 saved{candidate.xPos, candidate.yPos, candidate.zPos};
-            if (!taken[i] && candidate.prefabName == name && (saved - at).Length() <= RESTORE_MATCH_DISTANCE) {
+            if (!taken[i] && candidate.prefabName == name &&
+                (saved - at).Length() <= RESTORE_MATCH_DISTANCE) {
                 taken[i] = true;
                 entry = &candidate;
             }

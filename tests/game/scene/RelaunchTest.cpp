@@ -217,15 +217,19 @@ TEST_F(Relaunches, AHandMadeIslandTakesFromItsRecordOnlyWhatFitsItsResources) {
                R"(,"yPos":0.0,"zPos":)" + std::to_string(z) + R"(,"countRes":)" + std::to_string(count) + "}";
     };
     const Case cases[] = {
-        {"every pine named", entry("TreePine", -3, 12.5f, 3) + "," + entry("TreePine", 3, 13, 8) + "," +
-                                 entry("TreePine", 0, 17, 0),
+        {"every pine named",
+         entry("TreePine", -3, 12.5f, 3) + "," + entry("TreePine", 3, 13, 8) + "," +
+             entry("TreePine", 0, 17, 0),
          {3, 8, 0}},
-        {"listed out of order", entry("TreePine", 0, 17, 1) + "," + entry("TreePine", -3, 12.5f, 2), {2, 8, 1}},
+        {"listed out of order",
+         entry("TreePine", 0, 17, 1) + "," + entry("TreePine", -3, 12.5f, 2),
+         {2, 8, 1}},
         {"another kind at a pine's place", entry("TreeOak", -3, 12.5f, 1), {8, 8, 8}},
         {"a pine somewhere else", entry("TreePine", -3, 14, 1), {8, 8, 8}},
         {"more than a pine holds", entry("TreePine", 3, 13, 99), {8, 8, 8}},
         {"a damaged count below nothing", entry("TreePine", 3, 13, -4), {8, 8, 8}},
-        {"one pine named twice", entry("TreePine", -3, 12.5f, 5) + "," + entry("TreePine", -3, 12.5f, 1),
+        {"one pine named twice",
+         entry("TreePine", -3, 12.5f, 5) + "," + entry("TreePine", -3, 12.5f, 1),
          {5, 8, 8}},
         {"no resources at all", "", {8, 8, 8}},
     };

@@ -171,7 +171,7 @@ TEST_F(TutorialPlay, ARestartRunsTheStoredStepAgainOnceTheBoatIsIn) {
         const char* what;
         int stored;
         int unitsOnBoard;
-        int money; // 0, or plenty for a woodcutter
+        int money;           // 0, or plenty for a woodcutter
         const char* buttons; // visible once the boat is in
         bool pointer;
         int ran; // the step run at the first event
@@ -241,12 +241,14 @@ TEST_F(TutorialPlay, EveryStoredStepWithAnyBoardAndBalanceLeavesAWayForward) {
 // step of the pointer is stored with one unit on the board and no money.
 TEST_F(TutorialPlay, TheFirstPurchaseKilledBeforeTheBoardWasSavedStillLeadsThroughTheTutorial) {
     folder.Put(PREFS_FILE, R"({"Money":0,"tutStep":2})");
-    folder.Put("UnitsSave.json", R"({"levelNumber":0,"mergePanelUnits":[{"gridIndex":0,"id":"1","unitLevel":0}]})");
-    folder.Put("level.json",
-               R"({"levelNumber":0,"levelPrefab":0,"resourceSaves":[)"
-               R"({"prefabName":"TreePine","xPos":-3.0,"yPos":0.0,"zPos":12.5,"countRes":3},)"
-               R"({"prefabName":"TreePine","xPos":3.0,"yPos":0.0,"zPos":13.0,"countRes":8},)"
-               R"({"prefabName":"TreePine","xPos":0.0,"yPos":0.0,"zPos":17.0,"countRes":8}],"islandRotation":0.0})");
+    folder.Put("UnitsSave.json",
+               R"({"levelNumber":0,"mergePanelUnits":[{"gridIndex":0,"id":"1","unitLevel":0}]})");
+    folder.Put(
+        "level.json",
+        R"({"levelNumber":0,"levelPrefab":0,"resourceSaves":[)"
+        R"({"prefabName":"TreePine","xPos":-3.0,"yPos":0.0,"zPos":12.5,"countRes":3},)"
+        R"({"prefabName":"TreePine","xPos":3.0,"yPos":0.0,"zPos":13.0,"countRes":8},)"
+        R"({"prefabName":"TreePine","xPos":0.0,"yPos":0.0,"zPos":17.0,"countRes":8}],"islandRotation":0.0})");
     Launch();
     ASSERT_EQ(Board().GetAllUnits().size(), 1u);
     WaitForTheBoat();
