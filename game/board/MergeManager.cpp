@@ -97,8 +97,8 @@ void MergeManager::RestoreOrGrant() {
 
 void MergeManager::GrantStarter() {
     InstUnit(std::string(STARTER_KIND), 0);
-    // Saved at once: the file may still hold the board of a level already sold, which a
-    // relaunch on this level would otherwise bring back.
+    // Saved with the start-up's other writes, so that a relaunch never finds the level
+    // begun over a board that belongs to another level (one sold at its end).
     Save();
 }
 
@@ -255,14 +255,18 @@ bool MergeManager::Merge(Unit* a, Unit* b) {
         particles->InitMergeParticle(position);
     Destroy(a->Node());
     Destroy(b->Node());
-    Invoke([this] { Save(); }, SAVE_AFTER_MERGE);
+    // Saved in the frame of the drop, which also stores the tutorial's step: the two
+    // land together.
+    Save();
     return true;
 }
 
 void MergeManager::Save() {
     UnitsSave save;
+    // Units destroyed in this frame are gone from the board when its writes land.
     for (const auto& [gridIndex, unit] : GetUnitsOnGrid())
-        save.mergePanelUnits.push_back(MergePanelUnit{gridIndex, unit->id, unit->level});
+        if (!unit->Node().IsDestroying())
+            save.mergePanelUnits.push_back(MergePanelUnit{gridIndex, unit->id, unit->level});
     ReadWriteJson().WriteToDisk(save, SAVE_UNITS);
     Prefs::Save();
 }
