@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/FileIo.h"
+#include "engine/storage/SaveListener.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -60,14 +61,21 @@ std::optional<std::string> DataFolder::Read(std::string_view name) {
 
 bool DataFolder::Write(std::string_view name, std::string_view contents) {
     std::optional<std::filesystem::path> path = PathOf(name);
-    return path && WriteFileAtomic(*path, contents);
+    if (!path || !WriteFileAtomic(*path, contents))
+        return false;
+    NotifySaveCompleted();
+    return true;
 }
 
 bool DataFolder::Delete(std::string_view name) {
     std::optional<std::filesystem::path> path = PathOf(name);
     if (!path)
         return false;
-    if (::unlink(path->c_str()) == 0 || errno == ENOENT)
+    if (::unlink(path->c_str()) == 0) {
+        NotifySaveCompleted();
+        return true;
+    }
+    if (errno == ENOENT)
         return true;
     std::error_code err(errno, std::generic_category());
     LogTagged("storage", path->string() + ": cannot delete: " + err.message());

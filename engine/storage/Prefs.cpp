@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/FileIo.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/SaveListener.h"
 
 #include <functional>
 #include <map>
@@ -99,7 +100,10 @@ bool Prefs::Save() {
     Json json = Json::object();
     for (const auto& [key, value] : s.values)
         json[key] = value;
-    return WriteFileAtomic(s.file, DumpJson(json));
+    if (!WriteFileAtomic(s.file, DumpJson(json)))
+        return false;
+    NotifySaveCompleted();
+    return true;
 }
 
 } // namespace dh
