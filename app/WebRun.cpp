@@ -3,6 +3,9 @@
 #include "app/DesktopSession.h"
 #include "app/HeadlessRun.h"
 #include "app/WebStateHook.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/openal/OpenAlOutput.h"
+#include "engine/log/Log.h"
 #include "engine/platform/web/WebFrontEnd.h"
 #include "engine/platform/web/WebSaves.h"
 #include "engine/render/Renderer.h"
@@ -72,6 +75,11 @@ int RunWeb(const Options& given) {
     WebSaves::Mount(SAVES_FOLDER, [options] {
         WebGame& game = Game();
         PrepareRun(options);
+        std::string noSound;
+        if (std::unique_ptr<OpenAlOutput> sound = OpenAlOutput::Open(&noSound))
+            game.scene.System<AudioSystem>().SetOutput(std::move(sound));
+        else
+            LogTagged("audio", noSound + "; the game plays silent");
         game.session = std::make_unique<DesktopSession>(game.scene, game.window->DrawableWidth(),
                                                         game.window->DrawableHeight());
         StartGame(game.scene, options);

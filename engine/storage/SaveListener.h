@@ -4,10 +4,11 @@
 
 namespace dh {
 
-// Told after each save that has reached the data folder whole: a file written or
-// deleted, the preferences stored. A front end whose folder lives in memory (the web
-// build's, mirrored to the browser's storage) copies it out then. One listener at a
-// time; an empty one stops the calls. Called on the thread that saved, after the save.
+// Told after each save that has landed in the data folder whole: a write or deletion
+// outside a batch, or a committed batch of them (with the preferences). A front end whose
+// folder lives in memory (the web build's, mirrored to the browser's storage) copies it
+// out then. One listener at a time; an empty one stops the calls. Called on the thread
+// that landed the save: the frame's, or the writer thread where one runs.
 void SetSaveListener(std::function<void()> listener);
 void NotifySaveCompleted();
 

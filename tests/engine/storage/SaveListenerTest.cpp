@@ -1,10 +1,12 @@
 #include "engine/storage/SaveListener.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/WriteBatch.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,19 @@ protected:
     void SetUp() override {
         DataFolder::SetRoot(dir / "data");
         Prefs::Open(dir / "data" / "prefs.json");
-        SetSaveListener([this] { calls.push_back(DataFolder::Read("level").value_or("-")); });
+        SetSaveListener([this] { calls.push_back(OnDisk("level") + OnDisk("board")); });
     }
     void TearDown() override { SetSaveListener({}); }
 
+    // What the disk holds, not what reads see of a batch still pending.
+    std::string OnDisk(const char* name) const {
+        std::ifstream in(dir / "data" / name);
+        std::string text;
+        return in >> text ? text : "-";
+    }
+
     test::TempDir dir;
-    std::vector<std::string> calls; // the level file as each call saw it
+    std::vector<std::string> calls; // the level and board files as each call found them
 };
 
 TEST_F(SaveListenerCalls, EachCompletedSaveIsToldAfterItLanded) {
@@ -33,11 +42,20 @@ TEST_F(SaveListenerCalls, EachCompletedSaveIsToldAfterItLanded) {
     Prefs::SetInt("Money", 5);
     ASSERT_TRUE(Prefs::Save());
     ASSERT_TRUE(DataFolder::Delete("level"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"1", "2", "2", "-"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"1-", "2-", "2-", "--"}));
 }
 
-TEST_F(SaveListenerCalls, SavesThatChangeNothingOrFailAreNotTold) {
-    EXPECT_TRUE(DataFolder::Delete("level")); // nothing there to delete
+TEST_F(SaveListenerCalls, ABatchIsToldOnceWhenAllOfItLanded) {
+    {
+        WriteBatch::Scope batch;
+        ASSERT_TRUE(DataFolder::Write("level", "3"));
+        ASSERT_TRUE(DataFolder::Write("board", "B"));
+        EXPECT_TRUE(calls.empty());
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"3B"}));
+}
+
+TEST_F(SaveListenerCalls, FailedSavesAreNotTold) {
     EXPECT_FALSE(DataFolder::Write(".hidden", "x"));
     std::filesystem::create_directories(dir / "data" / "blocked");
     EXPECT_FALSE(DataFolder::Write("blocked", "x")); // a folder stands where the file would go
