@@ -118,14 +118,19 @@ int Shortfall(const View& view, const std::string& id) {
     return left;
 }
 
-// The price of one level-0 worker of each kind the crew falls short on.
+// The price of the level-0 workers that would carry home what the crew falls short on in
+// the planned runs: a player who spends that on the deck starts a big island too thin.
 int ReserveForCrew(const View& view) {
     const MergeManager* board = MergeManager::Instance();
     int reserve = 0;
-    for (const std::string& id : view.workerKinds)
-        if (Shortfall(view, id) > 0)
-            if (const UnitParamsData* params = board ? Params(*board, id, 0) : nullptr)
-                reserve += params->price;
+    for (const std::string& id : view.workerKinds) {
+        const int shortfall = Shortfall(view, id);
+        const UnitParamsData* params = board ? Params(*board, id, 0) : nullptr;
+        if (shortfall <= 0 || !params)
+            continue;
+        const int perWorker = std::max(params->sizeBackpack, 1) * AutoPlayer::PLANNED_RUNS;
+        reserve += (shortfall + perWorker - 1) / perWorker * params->price;
+    }
     return reserve;
 }
 
