@@ -237,8 +237,9 @@ bool AutoPlayer::Act() {
     if ((view.enemies > 0 || view.soldiers > 0) && view.soldiers < soldiersWanted && !soldier.empty())
         return BuyUnit(soldier);
     // A bigger deck serves every level after this one: it comes first whenever the money
-    // pays for it and still buys one worker of each kind the island needs.
-    if (InvestInTheDeck(view.money - reserve))
+    // pays for it and still buys the crew this island needs, three times over: the sale at the end
+    // gives back only half of it, and the next island is bigger.
+    if (InvestInTheDeck(view.money - CREW_RESERVES * reserve))
         return true;
     if (!worker.empty())
         return BuyUnit(worker);

@@ -31,6 +31,8 @@ public:
         3; // the crew grows until it carries the island home in this many runs
     static constexpr int SOLDIERS_TO_TRY_ONE =
         2; // a new soldier kind is tried in a pair: two soldiers meet one enemy
+    static constexpr int CREW_RESERVES =
+        3; // crews' worth of money kept back from the deck: this island's and the next ones'
 
     explicit AutoPlayer(PlayerHand& hand);
 

@@ -22,7 +22,7 @@
 namespace dh {
 namespace {
 
-constexpr int HAND_MADE_ISLANDS = 5;
+constexpr int HAND_MADE_ISLANDS = 40; // the shipped islands, assets/islands.json
 
 // Runs on the real islands through the whole scene, as a player plays them: the start
 // button, the units walking and harvesting on their own, the windows at the end.

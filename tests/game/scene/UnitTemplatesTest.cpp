@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(UnitTemplatesTest, EveryKindAndLevelOfTheCatalogueIsBuiltForItsWork) {
-    ASSERT_EQ(catalogue->minersPrefabs.size(), 4u * 6u);
+    ASSERT_EQ(catalogue->minersPrefabs.size(), 4u * 10u);
     for (const UnitTemplate& entry : catalogue->minersPrefabs) {
         SCOPED_TRACE(entry.tpl.name);
         Unit& unit = Spawn(entry.tpl);
