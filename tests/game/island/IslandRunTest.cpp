@@ -245,8 +245,8 @@ TEST_F(IslandRun, ARelaunchOfARandomLevelRebuildsItsIslandAndResumesTheBoard) {
     for (const Ref<Resurce>& resurce : resources)
         places.push_back(resurce->Node().Position());
     int harvested = 0;
-    for (const Json& r : before["island"]["resources"])
-        harvested += r["remaining"].get<int>() < 5 ? 1 : 0;
+    for (const Ref<Resurce>& resurce : resources)
+        harvested += resurce->countResuceCurrent < resurce->countResuceTotal ? 1 : 0;
     ASSERT_GT(harvested, 0);
 
     // Another seed: a fresh island would be drawn differently.
