@@ -200,9 +200,15 @@ std::string AutoPlayer::PlayMergePhase() {
 }
 
 bool AutoPlayer::Act() {
-    if (MergeEqualUnits())
-        return true;
     std::optional<View> seen = Look();
+    if (!seen)
+        return false;
+    // Merging makes room: two units in one cell carry less than the two did, so while a
+    // cell is free the bot fills it instead, unless nothing else can be pressed (the
+    // tutorial's merge step shows no button at all).
+    if ((seen->freeCells == 0 || !AnythingToBuy()) && MergeEqualUnits())
+        return true;
+    seen = Look();
     if (!seen)
         return false;
     const View& view = *seen;
@@ -259,6 +265,13 @@ bool AutoPlayer::InvestInTheDeck(int spare) {
     if (board->CanUpgradeBoat())
         return board->GetPriceBoatUpgrade() <= spare && Press("UpgradeButton");
     return board->HaveNextBoat() && board->GetPriceBoat() <= spare && Press("NextBoatButton");
+}
+
+bool AutoPlayer::AnythingToBuy() const {
+    for (const char* button : {"BuyUnit1", "BuyUnit2", "BuyUnit3", "BuyUnit4", "UpgradeButton", "NextBoatButton"})
+        if (hand.PressableButton(button))
+            return true;
+    return false;
 }
 
 bool AutoPlayer::MergeEqualUnits() {

@@ -47,6 +47,7 @@ private:
     // One step of the policy; false when there is nothing it wants to do now.
     bool Act();
     bool MergeEqualUnits();
+    bool AnythingToBuy() const; // a buy, cell or boat button that can be pressed
     bool BuyUnit(const std::string& id);
     // Opens the next cell, or buys the next boat once every cell is open, if its price is
     // within `spare`.
