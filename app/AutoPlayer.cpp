@@ -268,7 +268,8 @@ bool AutoPlayer::InvestInTheDeck(int spare) {
 }
 
 bool AutoPlayer::AnythingToBuy() const {
-    for (const char* button : {"BuyUnit1", "BuyUnit2", "BuyUnit3", "BuyUnit4", "UpgradeButton", "NextBoatButton"})
+    for (const char* button :
+         {"BuyUnit1", "BuyUnit2", "BuyUnit3", "BuyUnit4", "UpgradeButton", "NextBoatButton"})
         if (hand.PressableButton(button))
             return true;
     return false;

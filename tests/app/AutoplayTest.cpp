@@ -112,7 +112,8 @@ TEST(BalanceNews, EachLevelListsWhatThePlayerMeetsForTheFirstTime) {
     const std::vector<std::vector<std::string>> news = WhatIsNew(report);
     ASSERT_EQ(news.size(), 3u);
     EXPECT_EQ(news[0], (std::vector<std::string>{"kind 1", "boat 0", "TreePine"}));
-    EXPECT_EQ(news[1], (std::vector<std::string>{"kind 2", "kind 1 level 3", "boat 1", "RockSmall", "Pirate"}));
+    EXPECT_EQ(news[1],
+              (std::vector<std::string>{"kind 2", "kind 1 level 3", "boat 1", "RockSmall", "Pirate"}));
     EXPECT_TRUE(news[2].empty()) << "the same again is nothing new";
 }
 
