@@ -3,6 +3,7 @@
 #include "app/HeadlessRun.h"
 #include "app/PlayStage.h"
 #include "app/PlayerHand.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
@@ -64,6 +65,8 @@ std::string RunOne(PlayerHand& hand, const ScriptCommand& c, const std::filesyst
 ScriptFailure RunScriptCommands(PlayerHand& hand, const std::vector<ScriptCommand>& commands,
                                 const std::filesystem::path& dumpFolder) {
     for (const ScriptCommand& command : commands) {
+        if (StopRequested())
+            return {};
         std::string error = RunOne(hand, command, dumpFolder);
         if (!error.empty())
             return {command.line, std::move(error)};
@@ -97,7 +100,7 @@ int RunScript(const Options& options) {
         std::fprintf(stderr, "deckhands: %s:%d: %s\n", shown.c_str(), failure.line, failure.message.c_str());
         return 1;
     }
-    return options.dumpState && !WriteStateDump(*options.dumpState) ? 1 : 0;
+    return StoppedStatus(options.dumpState && !WriteStateDump(*options.dumpState) ? 1 : 0);
 }
 
 } // namespace dh

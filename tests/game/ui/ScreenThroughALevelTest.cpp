@@ -58,7 +58,7 @@ TEST_F(ScreenThroughALevel, RunsComeBackToTheBoardUntilTheIslandIsClearedThenCon
     std::vector<Unit*> crew = Board().GetAllUnits();
     std::vector<std::string> expected;
     for (const Unit* unit : crew)
-        expected.push_back("+" + std::to_string(unit->unitParamsData->price / 2));
+        expected.push_back(std::string("+").append(std::to_string(unit->unitParamsData->price / 2)));
     EXPECT_EQ(SaleLabels(), expected);
     EXPECT_FALSE(expected.empty());
 
