@@ -105,7 +105,7 @@ int RunDesktop(const Options& options) {
     WriteBatch::StopWriter();
     if (options.dumpState && !WriteStateDump(*options.dumpState))
         return 1;
-    return StoppedStatus(0);
+    return 0;
 }
 
 } // namespace dh

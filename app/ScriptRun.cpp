@@ -4,9 +4,11 @@
 #include "app/PlayStage.h"
 #include "app/PlayerHand.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/platform/headless/Screenshot.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/UiSystem.h"
 
 #include <cstdio>
 #include <fstream>
@@ -56,6 +58,13 @@ std::string RunOne(PlayerHand& hand, const ScriptCommand& c, const std::filesyst
                "'";
     case Kind::Dump:
         return WriteStateDump(dumpFolder / c.name) ? std::string() : "could not write " + c.name;
+    case Kind::Shot: {
+        const Vec2 screen = hand.GetScene().System<UiSystem>().ScreenSize();
+        return SaveSceneScreenshot(hand.GetScene(), static_cast<int>(screen.x), static_cast<int>(screen.y),
+                                   dumpFolder / c.name)
+                   ? std::string()
+                   : "could not draw " + c.name + " (no offscreen rendering here?)";
+    }
     }
     return {};
 }
