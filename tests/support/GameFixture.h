@@ -59,9 +59,12 @@ protected:
         Prefs::Open(folder / PREFS_FILE);
         Random::Seed(seed);
         scene = std::make_unique<Scene>();
+        BeforeLoad(*scene);
         scene->RegisterBuilder(std::string(GAME_SCENE), std::move(builder));
         scene->Load(std::string(GAME_SCENE));
     }
+    // What a test gives each new scene before its first load (an audio output, say).
+    virtual void BeforeLoad(Scene&) {}
     // The app is closed (preferences flushed, as the app does at exit) and opened again.
     void Relaunch(uint64_t seed = SEED) {
         Prefs::Save();
