@@ -4,6 +4,7 @@
 #include "engine/physics/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/Button.h"
@@ -52,14 +53,14 @@ std::optional<Vec2> VisiblePoint(const Unit& unit, const MergeManager& board, co
 PlayerHand::PlayerHand(Scene& s, float stepSeconds) : scene(s), step(stepSeconds) {}
 
 void PlayerHand::Frames(int n) {
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !StopRequested(); ++i) {
         scene.Step(step);
         ++framesRun;
     }
 }
 
 bool PlayerHand::FramesUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
+    for (int i = 0; i < maxFrames && !StopRequested(); ++i) {
         Frames(1);
         if (done())
             return true;
@@ -104,7 +105,7 @@ Button* PlayerHand::PressableButton(std::string_view name, std::string* whyNot) 
         return refuse("no widget is named '" + std::string(name) + "'");
     Button* button = node->GetComponent<Button>();
     if (!button)
-        return refuse("'" + std::string(name) + "' is not a button");
+        return refuse(std::string("'").append(name).append("' is not a button"));
     if (!button->IsActiveAndEnabled())
         return refuse(quoted + " is hidden");
     if (!button->Interactable())
@@ -126,6 +127,14 @@ std::string PlayerHand::Click(std::string_view name) {
 }
 
 std::string PlayerHand::DragCell(int from, int to, int frames) {
+    Vec2 press, release;
+    std::string whyNot = DragPoints(from, to, press, release);
+    if (whyNot.empty())
+        Drag(press, release, frames);
+    return whyNot;
+}
+
+std::string PlayerHand::DragPoints(int from, int to, Vec2& press, Vec2& release) const {
     MergeManager* board = MergeManager::Instance();
     const Boat* boat = board ? board->CurrentBoat() : nullptr;
     const Camera* camera = Camera::Main();
@@ -148,7 +157,7 @@ std::string PlayerHand::DragCell(int from, int to, int frames) {
     const std::optional<Vec2> pressAt = VisiblePoint(*unit, *board, *camera);
     if (!pressAt)
         return "the unit on cell " + std::to_string(from) + " is hidden behind others";
-    const Vec2 press = *pressAt;
+    press = *pressAt;
     // The board keeps the finger's offset from the unit on its drag plane; releasing at
     // the point where that offset puts the unit over the target cell drops it there.
     const Vec3 unitAt = unit->Node().Position();
@@ -159,7 +168,7 @@ std::string PlayerHand::DragCell(int from, int to, int frames) {
     const Vec3 wanted = cells[static_cast<size_t>(to)]->Node().Position() + board->highOffset + offset;
     const Plane& plane = board->plane;
     const Vec3 onPlane = wanted - plane.normal * (Vec3::Dot(plane.normal, wanted) + plane.distance);
-    Drag(press, Flat(camera->WorldToScreenPoint(onPlane)), frames);
+    release = Flat(camera->WorldToScreenPoint(onPlane));
     return {};
 }
 
