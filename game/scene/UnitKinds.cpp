@@ -22,7 +22,7 @@ bool OptionalBool(const Json& object, std::string_view key, bool& out, std::stri
     if (it == object.end())
         return true;
     if (!it->is_boolean()) {
-        fault = "\"" + std::string(key) + "\" is not true or false";
+        fault = std::string("\"").append(key).append("\" is not true or false");
         return false;
     }
     out = it->get<bool>();
@@ -69,7 +69,8 @@ std::optional<EnemyDefinition> ReadEnemy(const Json& object, std::string& fault)
         .String("id", enemy.id)
         .Int("damage", enemy.damage, 0)
         .Float("chopSeconds", enemy.chopSeconds, MIN_SECONDS)
-        .Float("bulletSpeed", enemy.bulletSpeed, MIN_SPEED);
+        .Float("bulletSpeed", enemy.bulletSpeed, MIN_SPEED)
+        .Int("fromLevel", enemy.fromLevel, 0);
     if (!reader.Ok()) {
         fault = reader.Fault();
         return std::nullopt;

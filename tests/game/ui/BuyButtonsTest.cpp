@@ -115,12 +115,20 @@ TEST_F(BuyButtons, AFullBoardGreysTheUnitButtonsWhileTheUpgradeFollowsTheMoney) 
     BuyButtonMono& miner = BuyButtonNamed("BuyUnit2");
     EXPECT_EQ(miner.back->GetColor(), miner.inactive.back);
     EXPECT_TRUE(Clickable("UpgradeButton"));
+    // The unit buttons say why: "Board full" where the price stood.
+    for (const char* name : {"BuyUnit1", "BuyUnit2"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(scene->FindNode(name)->FindChild("BoardFull")->ActiveInHierarchy());
+        EXPECT_FALSE(scene->FindNode(name)->FindChild("PriceGroup")->ActiveInHierarchy());
+    }
 
     // One more cell: the unit buttons come back at once.
     Press("UpgradeButton");
     EXPECT_EQ(Board().CurrentBoat()->upgradeStep, 4);
     EXPECT_TRUE(Clickable("BuyUnit1"));
     EXPECT_TRUE(Clickable("BuyUnit2"));
+    EXPECT_FALSE(scene->FindNode("BuyUnit1")->FindChild("BoardFull")->ActiveInHierarchy());
+    EXPECT_TRUE(scene->FindNode("BuyUnit1")->FindChild("PriceGroup")->ActiveInHierarchy());
 }
 
 TEST_F(BuyButtons, ShowingTheButtonsChecksThemAgainAShortMomentLater) {
@@ -188,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoatButtonsCase{"FullFirstBoatAfterTheMinerShowed", 0, 6, 1, false, true, false, "unlock_miner"},
         BoatButtonsCase{"FullSecondBoat", 1, 9, 1, false, true, true, "unlock_fighter"},
         BoatButtonsCase{"LaterBoatsShowTheLastPicture", 3, 16, 1, false, true, true, "unlock_gunner"},
-        BoatButtonsCase{"FullLastBoatShowsNeither", 4, 20, 1, false, false, false, ""}),
+        BoatButtonsCase{"FullLastBoatShowsNeither", 8, 40, 1, false, false, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuyButtons, UpgradingTheLastCellSwitchesToTheNextBoatAndBuyingItBackToUpgrades) {
