@@ -6,7 +6,7 @@
 #include "engine/platform/sdl/SdlFrontEnd.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/Prefs.h"
+#include "engine/storage/WriteBatch.h"
 
 #include <chrono>
 #include <cstdio>
@@ -38,6 +38,8 @@ int RunDesktop(const Options& options) {
         return 1;
 
     PrepareRun(options);
+    // Frames hand their saves over; the disk's flushes do not hold the picture up.
+    WriteBatch::StartWriter();
     Scene scene;
     DesktopSession session(scene, window->DrawableWidth(), window->DrawableHeight());
     StartGame(scene, options);
@@ -58,6 +60,7 @@ int RunDesktop(const Options& options) {
         window->Present();
     }
     renderer.reset(); // its GL objects go while the context is still there
+    WriteBatch::StopWriter();
     if (options.dumpState && !WriteStateDump(*options.dumpState))
         return 1;
     return 0;

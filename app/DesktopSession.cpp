@@ -4,6 +4,7 @@
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/WriteBatch.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -96,6 +97,8 @@ void DesktopSession::OnQuit() {
 
 void DesktopSession::Flush() {
     Prefs::Save();
+    // A hidden or closing app may be killed without another word.
+    WriteBatch::Drain();
 }
 
 void DesktopSession::Advance(float realSeconds) {

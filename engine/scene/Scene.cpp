@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/WriteBatch.h"
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@ Scene::Scene() : previousActive(activeScene) {
 }
 
 Scene::~Scene() {
+    WriteBatch::Scope teardownWrites;
     UnloadAll();
     if (activeScene == this)
         activeScene = previousActive;
@@ -264,6 +266,8 @@ void Scene::StepSystems(FramePhase phase, float dt) {
 }
 
 void Scene::Step(float dt) {
+    // Whatever the frame saves lands as one, when the frame is over.
+    WriteBatch::Scope frameWrites;
     clock.Advance(dt);
     RunPendingStarts();
     StepSystems(FramePhase::Input, clock.deltaTime);
@@ -328,6 +332,7 @@ bool Scene::Load(const std::string& name) {
         return false;
     }
     std::function<void(Scene&)> builder = it->second;
+    WriteBatch::Scope startUpWrites;
     UnloadAll();
     activeName = name;
     ++loadCount;

@@ -54,6 +54,8 @@ protected:
     // As Launch, with another builder of the game scene for every load of this launch.
     void LaunchScene(std::function<void(Scene&)> builder, uint64_t seed = SEED) {
         scene.reset();
+        // A new process: it finishes a commit cut short and knows nothing still pending.
+        DataFolder::SetRoot(folder.Path());
         Prefs::Open(folder / PREFS_FILE);
         Random::Seed(seed);
         scene = std::make_unique<Scene>();
