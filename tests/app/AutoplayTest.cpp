@@ -92,11 +92,11 @@ INSTANTIATE_TEST_SUITE_P(TwoSeeds, AutoplayBalance, ::testing::Values(uint64_t{1
 class AutoplayStuck : public test::GameFixture {
 protected:
     // A random level resumed with one small rock left, a lone woodcutter on the board and
-    // no money: the woodcutter comes home from every run, so the level is never lost, and
-    // nothing it brings pays for a miner.
+    // money for another woodcutter but not for a miner: the level is never lost, the bot
+    // saves up for the miner the island needs, and the woodcutter brings nothing home.
     void SetUp() override {
         GameFixture::SetUp();
-        folder.Put(PREFS_FILE, R"({"Level":12,"Money":0,"tutStep":4,"ShowMinerButton":1})");
+        folder.Put(PREFS_FILE, R"({"Level":12,"Money":15,"tutStep":4,"ShowMinerButton":1})");
         folder.Put("randomLevel.json",
                    R"({"levelNumber":12,"levelPrefab":0,"islandRotation":4.5,"levelpref":0,"resourceSaves":[)"
                    R"({"prefabName":"RockSmall","xPos":3.87,"yPos":0.0,"zPos":22.13,"countRes":4}]})");
