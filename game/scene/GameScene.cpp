@@ -21,6 +21,7 @@
 #include "game/scene/looks/GameLooks.h"
 #include "game/services/MainAnalitics.h"
 #include "game/ui/DeckFraming.h"
+#include "game/ui/TutorialManager.h"
 
 #include <string>
 
@@ -102,7 +103,7 @@ void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, 
 
     BuildParticles(scene);
     scene.CreateNode("MyTween").AddComponent<MyTween>();
-    if (withTutorial)
+    if (withTutorial && TutorialManager::HasStepLeftOnFirstLevel())
         BuildTutorial(scene);
     scene.CreateNode("MainAnalitics").AddComponent<MainAnalitics>();
 }
