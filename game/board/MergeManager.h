@@ -94,6 +94,9 @@ public:
     void FinishLevel();
 
     // Boats.
+    // The stored "boat" key read as the nearest boat there is: only a damaged key names a
+    // level below the first boat or past the last.
+    int BoatLevel() const;
     bool HaveNextBoat() const;
     // The next boat's price; 0 when there is none.
     int GetPriceBoat() const;
