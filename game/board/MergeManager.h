@@ -131,6 +131,9 @@ private:
     void BeingDrag(const InputCallbackContext& context);
     void EndDrag(const InputCallbackContext& context);
     std::optional<Ray> PointerRay() const;
+    // The unit of the board that the player presses on: the first figure the ray meets,
+    // else the unit whose load label is under the pointer.
+    Unit* UnitUnderPointer(const Ray& ray) const;
     struct DropTarget {
         Unit* unit = nullptr;
         GridItem* cell = nullptr;

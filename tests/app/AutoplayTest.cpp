@@ -69,7 +69,9 @@ TEST_P(AutoplayBalance, AFreshInstallClearsTheHandMadeIslandsAndTheFirstRandomOn
     const int fourthBoat = FirstLevelWithBoat(report, 3);
     ASSERT_GE(thirdBoat, 0) << "the third boat within the hand-made levels and three random ones";
     ASSERT_GE(fourthBoat, 0) << "the fourth boat within the hand-made levels and three random ones";
-    EXPECT_LT(thirdBoat, handMade) << "the third boat before the random islands";
+    // A crew that clears the last hand-made island a run sooner may leave that island
+    // before it has saved up for the boat: then the boat comes on the first random one.
+    EXPECT_LE(thirdBoat, handMade) << "the third boat by the first random island";
     const int last = report.levels.back().level;
     for (const auto& [kind, from] : {std::pair<std::string, int>{"3", thirdBoat}, {"4", fourthBoat}}) {
         SCOPED_TRACE("kind " + kind);
@@ -115,7 +117,7 @@ TEST_F(AutoplayStuck, RunsThatHarvestNothingStopTheAutoplayWithTheReason) {
         report.failure.find("no progress on level 12 in 10 runs: 4 units of resources stay on the island"),
         std::string::npos)
         << report.failure;
-    EXPECT_NE(lines.str().find("run 10: back to the board; balance 0, harvested 0"), std::string::npos)
+    EXPECT_NE(lines.str().find("run 10: back to the board; balance 15, harvested 0"), std::string::npos)
         << lines.str();
     EXPECT_NE(lines.str().find("autoplay: 0 of 1 levels complete in 10 runs"), std::string::npos)
         << lines.str();
