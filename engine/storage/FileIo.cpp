@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/WriteFaults.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,7 +116,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
     // The leading dot keeps temporary names out of the data folder's own names, which
     // may not start with one. The process id and a counter keep writers apart; a name
     // left by a crashed run is stepped over.
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter = 0;
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -131,7 +132,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
     }
     const char* step = nullptr;
     int err = 0;
-    WriteStep fault = NextWriteStep();
+    WriteStep fault = NextWriteStep(WriteStepKind::Temporary, file);
     if (fault == WriteStep::Stop) {
         // Killed mid-write: half a temporary file stays behind, the old file is as it was.
         WriteAll(fd, contents.substr(0, contents.size() / 2));
@@ -153,7 +154,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
         err = errno;
     }
     if (!step) {
-        fault = NextWriteStep();
+        fault = NextWriteStep(WriteStepKind::Rename, file);
         if (fault == WriteStep::Stop)
             return false;
         if (fault == WriteStep::Fail) {
@@ -174,7 +175,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
 }
 
 bool RemoveFile(const std::filesystem::path& file) {
-    WriteStep fault = NextWriteStep();
+    WriteStep fault = NextWriteStep(WriteStepKind::Remove, file);
     if (fault == WriteStep::Stop)
         return false;
     int err = fault == WriteStep::Fail ? EIO : 0;

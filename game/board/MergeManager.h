@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dh {
@@ -38,7 +39,6 @@ public:
     static constexpr float SLIDE_OUT_DELAY = 0.5f;   // from FinishLevel to the slide out
     static constexpr float SLIDE_OUT_X = -30.0f;     // where the anchor slides out to, world x
     static constexpr float PLACE_SECONDS = 0.2f;     // a unit's move onto a cell
-    static constexpr float SAVE_AFTER_MERGE = 0.1f;  // seconds; by then the merged units are gone
     static constexpr float RAY_DISTANCE = 100.0f;    // reach of the picking and drop rays
     static constexpr float DROP_RAY_HEIGHT = 10.0f;  // the drop ray starts this far above the unit
     static constexpr float DRAG_PLANE_HEIGHT = 0.5f; // world y of the drag plane
@@ -81,6 +81,8 @@ public:
     std::vector<Unit*> GetAllUnits() const;
     // Grid index to unit for every occupied cell, dead units included.
     std::map<int, Unit*> GetUnitsOnGrid() const;
+    // The first two living units, in board order, that can merge; none when no two can.
+    std::optional<std::pair<Unit*, Unit*>> MergeablePair() const;
     // Merges `a` (dragged) onto `b`: a unit of the next level in `b`'s cell, both old ones
     // destroyed, and a save 0.1 s later. Each call is a tutorial step, merged or not.
     bool Merge(Unit* a, Unit* b);
@@ -121,6 +123,8 @@ private:
     // catalogue has no such entry (logged there).
     Unit* SpawnUnit(const std::string& id, int level, Vec3 position);
     void RestoreOrGrant();
+    // The starter woodcutter of a level that does not resume, saved at once.
+    void GrantStarter();
     void LoadBoat(int levelBoat);
     const BoatTemplate* FindBoatTemplate(int levelBoat) const;
     void MoveOnto(Unit& unit, const GridItem& cell);

@@ -6,6 +6,8 @@
 #include "game/board/MoneyManager.h"
 #include "game/core/ConstParams.h"
 #include "game/core/Tools.h"
+#include "game/flow/LevelManager.h"
+#include "game/fx/SoundManager.h"
 #include "game/island/Level.h"
 #include "game/island/Resurce.h"
 #include "game/ui/InfoPanels.h"
@@ -96,9 +98,17 @@ void Unit::ClearBackPack() {
         view->Finish(nullptr);
     if (!backpack)
         return;
+    const bool loaded = backpack->GetCountitems() > 0;
+    if (loaded)
+        PlayGameSound(GameSound::LoadDelivered);
     if (MoneyManager* money = MoneyManager::Instance())
         money->SellBackback(*backpack);
     backpack->ClearBackPack();
+    // The island is stored with the balance its load brought: a relaunch during the run
+    // neither pays for the same trees again nor loses the payment.
+    if (loaded)
+        if (LevelManager* manager = LevelManager::Instance())
+            manager->SaveLevelWithMoney();
 }
 
 void Unit::TakeDamage(float damage_) {
@@ -115,6 +125,7 @@ void Unit::Death() {
     if (isDead)
         return;
     isDead = true;
+    PlayGameSound(sideID >= ConstParams::ENEMY_SIDE ? GameSound::EnemyDeath : GameSound::UnitDeath);
     if (Level* level_ = Level::Instance())
         level_->RemoveUnit(this);
     if (Animator* a = animator.Get())
