@@ -1,7 +1,7 @@
 # Thin front door: every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-long bench release dev web serve test-web clean
+.PHONY: deps app play test test-long bench release dev web serve test-web clean
 
 deps:
 	@scripts/install-deps
@@ -10,7 +10,12 @@ release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-play: release
+# Only the game and what it links: no tests, no benchmarks.
+app: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target deckhands
+
+play: app
 	@build/release/app/deckhands
 
 # The suite twice: under the sanitizers, and optimised as players get it, where the
@@ -25,7 +30,7 @@ test: deps
 
 # A thousand levels of the autoplay from a fresh install: no run may hang and no level
 # stall. It takes tens of minutes, so it stands apart from the suite.
-test-long: release
+test-long: app
 	@scripts/autoplay-long
 
 dev: deps
