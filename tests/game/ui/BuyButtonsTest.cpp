@@ -259,30 +259,32 @@ TEST_F(BuyButtons, UpgradingTheLastCellSwitchesToTheNextBoatAndBuyingItBackToUpg
 TEST_F(BuyButtons, ADamagedBoatKeyReadsAsTheNearestBoat) {
     struct Case {
         int stored;
-        int loaded;
-        bool nextBoatShown;
+        bool first; // the first boat, else the last
     };
-    const Case cases[] = {{-1, 0, true}, {-1000, 0, true}, {99, 4, false}};
+    const Case cases[] = {{-1, true}, {-1000, true}, {99, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         Prefs::DeleteAll();
         Store(PREF_BOAT, c.stored);
-        Store(PREF_UPGRADE, 20);
+        Store(PREF_UPGRADE, 99);
         Store(PREF_MONEY, 1000);
         LaunchWithoutTutorial();
         WaitForTheBoat();
-        EXPECT_EQ(Board().CurrentBoat()->Level(), c.loaded);
+        const int last = static_cast<int>(Board().boatsPrefabs.size()) - 1;
+        ASSERT_GE(last, 3);
+        const int loaded = c.first ? 0 : last;
+        EXPECT_EQ(Board().CurrentBoat()->Level(), loaded);
         EXPECT_TRUE(Visible("BuyUnit1"));
-        EXPECT_EQ(Visible("BuyUnit4"), c.loaded >= 3);
-        EXPECT_EQ(Visible("NextBoatButton"), c.nextBoatShown);
-        if (!c.nextBoatShown)
+        EXPECT_EQ(Visible("BuyUnit4"), !c.first);
+        EXPECT_EQ(Visible("NextBoatButton"), c.first);
+        if (!c.first)
             continue;
         const int price = Board().GetPriceBoat();
         EXPECT_GT(price, 0);
         EXPECT_EQ(PriceOf("NextBoatButton"), std::to_string(price));
         Press("NextBoatButton");
-        EXPECT_EQ(Prefs::GetInt(PREF_BOAT), c.loaded + 1);
-        EXPECT_EQ(Board().CurrentBoat()->Level(), c.loaded + 1);
+        EXPECT_EQ(Prefs::GetInt(PREF_BOAT), 1);
+        EXPECT_EQ(Board().CurrentBoat()->Level(), 1);
         EXPECT_EQ(Money().totalMoney, 1000 - price);
     }
 }
