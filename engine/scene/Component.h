@@ -20,8 +20,8 @@ public:
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool on);
-    // Enabled and its node active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    // Enabled and its node active in the hierarchy (defined with SceneNode, to inline).
+    inline bool IsActiveAndEnabled() const;
 
     // Calls `fn` after `delaySeconds` of game time; dropped if this component is destroyed first.
     void Invoke(std::function<void()> fn, float delaySeconds);

@@ -2,7 +2,7 @@
 
 #include "engine/event/CallbackList.h"
 #include "engine/math/Color.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/SceneNode.h"
 #include "engine/scene/Ref.h"
 
 namespace dh {
