@@ -180,10 +180,8 @@ void Scene::FreeNode(SceneNode& n) {
     for (Component* c : all)
         if (c->created)
             c->OnDestroy();
-    for (Component* c : all) {
-        updateList[c->updateIndex] = nullptr;
-        updateListHasHoles = true;
-    }
+    for (Component* c : all)
+        DropFromUpdates(*c);
     std::unique_ptr<SceneNode> owned = DetachNode(n);
 }
 
@@ -191,12 +189,35 @@ void Scene::FreeComponent(Component& c) {
     DeliverDisable(c);
     if (c.created)
         c.OnDestroy();
-    updateList[c.updateIndex] = nullptr;
-    updateListHasHoles = true;
+    DropFromUpdates(c);
     auto& list = c.node->components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end())
         list.erase(it);
+}
+
+void Scene::DropFromUpdates(Component& c) {
+    if (c.updateIndex == NOT_UPDATING)
+        return;
+    updateList[c.updateIndex] = nullptr;
+    c.updateIndex = NOT_UPDATING;
+    updateListHasHoles = true;
+}
+
+void Scene::CompactUpdateList() {
+    size_t kept = 0;
+    for (Component* c : updateList) {
+        if (!c)
+            continue;
+        if (!c->updates && !c->lateUpdates) {
+            c->updateIndex = NOT_UPDATING;
+            continue;
+        }
+        c->updateIndex = kept;
+        updateList[kept++] = c;
+    }
+    updateList.resize(kept);
+    updateListHasHoles = false;
 }
 
 void Scene::EndOfFrame() {
@@ -213,12 +234,8 @@ void Scene::EndOfFrame() {
         if (Object* o = destroyQueue[i].Get())
             FreeObject(*o);
     destroyQueue.clear();
-    if (updateListHasHoles) {
-        updateList.erase(std::remove(updateList.begin(), updateList.end(), nullptr), updateList.end());
-        for (size_t i = 0; i < updateList.size(); ++i)
-            updateList[i]->updateIndex = i;
-        updateListHasHoles = false;
-    }
+    if (updateListHasHoles)
+        CompactUpdateList();
     if (!pendingLoad.empty()) {
         std::string name;
         name.swap(pendingLoad);
@@ -271,8 +288,10 @@ void Scene::Step(float dt) {
     size_t n = updateList.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList[i];
-        if (c && c->started && !c->IsDestroying() && c->IsActiveAndEnabled())
+        if (c && c->updates && c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) {
             c->OnUpdate();
+            updateListHasHoles |= !c->updates && !c->lateUpdates;
+        }
     }
     StepSystems(FramePhase::AfterUpdate, clock.deltaTime);
     StepSystems(FramePhase::Tweens, clock.deltaTime);
@@ -281,8 +300,10 @@ void Scene::Step(float dt) {
     n = updateList.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList[i];
-        if (c && c->started && !c->IsDestroying() && c->IsActiveAndEnabled())
+        if (c && c->lateUpdates && c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) {
             c->OnLateUpdate();
+            updateListHasHoles |= !c->updates && !c->lateUpdates;
+        }
     }
     EndOfFrame();
 }

@@ -123,9 +123,13 @@ private:
     void FreeObject(Object& o);
     void FreeNode(SceneNode& n);
     void FreeComponent(Component& c);
+    void DropFromUpdates(Component& c);
+    void CompactUpdateList();
     void UnloadAll();
     void StepSystems(FramePhase phase, float dt);
     std::unique_ptr<SceneNode> DetachNode(SceneNode& n);
+
+    static constexpr size_t NOT_UPDATING = static_cast<size_t>(-1);
 
     struct DelayedCall {
         Ref<Component> owner;
@@ -140,7 +144,9 @@ private:
 
     FrameClock clock;
     std::vector<std::unique_ptr<SceneNode>> roots;
-    std::vector<Component*> updateList; // creation order; freed entries are null until compacted
+    // Creation order, of those that update or late update; freed entries are null and
+    // those that turned out to do neither stay until compacted.
+    std::vector<Component*> updateList;
     bool updateListHasHoles = false;
     std::vector<Ref<Component>> pendingStarts;
     std::vector<Component*> constructionBatch;
