@@ -3,12 +3,27 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dh {
 
 namespace {
+
 Scene* activeScene = nullptr;
+
+// Moves the entries due by `now` from `list` to the end of `due`, both keeping their order.
+template <class Entry> void TakeDue(std::vector<Entry>& list, std::vector<Entry>& due, double now) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].due <= now)
+            due.push_back(std::move(list[i]));
+        else if (kept++ != i)
+            list[kept - 1] = std::move(list[i]);
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
 }
+
+} // namespace
 
 Scene::Scene() : previousActive(activeScene) {
     activeScene = this;
@@ -130,23 +145,26 @@ Scene::ConstructionScope::~ConstructionScope() {
 }
 
 void Scene::RunPendingStarts() {
-    std::vector<Ref<Component>> waiting;
-    std::vector<Ref<Component>> list;
-    list.swap(pendingStarts);
-    for (const auto& ref : list) {
-        Component* c = ref.Get();
+    // A local list, so that a start that loads a scene cannot pull it from under the
+    // loop; the spare member only lends its room from frame to frame.
+    std::vector<Ref<Component>> running = std::exchange(pendingStarts, std::move(spareStarts));
+    size_t waiting = 0;
+    for (size_t i = 0; i < running.size(); ++i) {
+        Component* c = running[i].Get();
         if (!c || c->started)
             continue;
         if (!c->created || !c->IsActiveAndEnabled() || c->IsDestroying()) {
-            waiting.push_back(ref);
+            running[waiting++] = running[i];
             continue;
         }
         c->started = true;
         c->OnStart();
     }
+    running.resize(waiting);
     // Components added while the starts ran wait for the next pass.
-    waiting.insert(waiting.end(), pendingStarts.begin(), pendingStarts.end());
-    pendingStarts.swap(waiting);
+    running.insert(running.end(), pendingStarts.begin(), pendingStarts.end());
+    pendingStarts.clear();
+    spareStarts = std::exchange(pendingStarts, std::move(running));
 }
 
 // ---- lifetime ----
@@ -221,14 +239,11 @@ void Scene::CompactUpdateList() {
 }
 
 void Scene::EndOfFrame() {
-    std::vector<DelayedDestroy> later;
-    std::vector<DelayedDestroy> due;
-    for (auto& d : delayedDestroys)
-        (d.due <= clock.time ? due : later).push_back(d);
-    delayedDestroys.swap(later);
-    for (auto& d : due)
+    TakeDue(delayedDestroys, destroysDue, clock.time);
+    for (auto& d : destroysDue)
         if (Object* o = d.target.Get())
             Destroy(*o);
+    destroysDue.clear();
     // OnDestroy hooks may destroy more; the queue grows while it is walked.
     for (size_t i = 0; i < destroyQueue.size(); ++i)
         if (Object* o = destroyQueue[i].Get())
@@ -255,11 +270,9 @@ void Scene::CancelInvokes(const Component& owner) {
 }
 
 void Scene::RunDelayedCalls() {
-    std::vector<DelayedCall> due;
-    std::vector<DelayedCall> later;
-    for (auto& d : delayedCalls)
-        (d.due <= clock.time ? due : later).push_back(std::move(d));
-    delayedCalls.swap(later);
+    // A local list, for the same reason as the starts': calls may add and cancel calls.
+    std::vector<DelayedCall> due = std::move(spareCalls);
+    TakeDue(delayedCalls, due, clock.time);
     std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
@@ -268,6 +281,8 @@ void Scene::RunDelayedCalls() {
         if (owner && !owner->IsDestroying())
             d.fn();
     }
+    due.clear();
+    spareCalls = std::move(due);
 }
 
 // ---- frame loop ----

@@ -149,11 +149,14 @@ private:
     std::vector<Component*> updateList;
     bool updateListHasHoles = false;
     std::vector<Ref<Component>> pendingStarts;
+    std::vector<Ref<Component>> spareStarts;
     std::vector<Component*> constructionBatch;
     int constructionDepth = 0;
     std::vector<Ref<Object>> destroyQueue;
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<DelayedCall> delayedCalls;
+    std::vector<DelayedDestroy> destroysDue;
+    std::vector<DelayedCall> spareCalls;
     uint64_t nextCallOrder = 0;
     std::map<std::type_index, std::unique_ptr<SceneSystem>> systems;
     std::vector<SceneSystem*> systemOrder;
