@@ -1,6 +1,7 @@
 #include "app/DesktopRun.h"
 
 #include "app/AutoplayRun.h"
+#include "app/DesktopModule.h"
 #include "app/DesktopSession.h"
 #include "app/HeadlessRun.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 namespace dh {
 
@@ -64,3 +66,9 @@ int RunDesktop(const Options& options) {
 }
 
 } // namespace dh
+
+// The desktop library's entry, looked up by name when the program opens it.
+extern "C" int DeckhandsRunDesktop(const dh::Options& options) {
+    static_assert(std::is_same_v<decltype(&DeckhandsRunDesktop), dh::DesktopEntry>);
+    return dh::RunDesktop(options);
+}

@@ -40,8 +40,9 @@ BENCHMARK(BM_BusyFrameCpu)->Unit(benchmark::kMillisecond);
 
 // The whole frame offscreen at the desktop window's size, until the driver has drawn it
 // (Mesa's llvmpipe without a GPU): wall time is the frame's total, CPU time this thread's.
-void BM_BusyFrameTotal(benchmark::State& state) {
-    std::unique_ptr<OffscreenContext> gl = OffscreenContext::Create(W, H);
+// Multisampled as pictures are, or as the window draws (without it on a CPU rasteriser).
+void BusyFrameTotal(benchmark::State& state, OffscreenContext::Multisampling multisampling) {
+    std::unique_ptr<OffscreenContext> gl = OffscreenContext::Create(W, H, multisampling);
     if (!gl) {
         state.SkipWithError("no offscreen OpenGL ES 3 (EGL surfaceless)");
         return;
@@ -65,7 +66,14 @@ void BM_BusyFrameTotal(benchmark::State& state) {
     run.scene.reset();
     renderer.reset();
 }
+void BM_BusyFrameTotal(benchmark::State& state) {
+    BusyFrameTotal(state, OffscreenContext::Multisampling::Always);
+}
+void BM_BusyFrameTotalAsWindow(benchmark::State& state) {
+    BusyFrameTotal(state, OffscreenContext::Multisampling::UnlessSoftware);
+}
 BENCHMARK(BM_BusyFrameTotal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BusyFrameTotalAsWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace dh

@@ -89,6 +89,8 @@ std::unique_ptr<SceneNode> Scene::DetachNode(SceneNode& n) {
 // ---- start-up hooks ----
 
 void Scene::RegisterComponent(Component& c) {
+    for (auto& [kind, list] : kindLists)
+        list->Offer(c);
     c.updateIndex = updateList.size();
     updateList.push_back(&c);
     pendingStarts.emplace_back(&c);
@@ -199,7 +201,7 @@ void Scene::FreeNode(SceneNode& n) {
         if (c->created)
             c->OnDestroy();
     for (Component* c : all)
-        DropFromUpdates(*c);
+        Unlist(*c);
     std::unique_ptr<SceneNode> owned = DetachNode(n);
 }
 
@@ -207,14 +209,17 @@ void Scene::FreeComponent(Component& c) {
     DeliverDisable(c);
     if (c.created)
         c.OnDestroy();
-    DropFromUpdates(c);
+    Unlist(c);
     auto& list = c.node->components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end())
         list.erase(it);
 }
 
-void Scene::DropFromUpdates(Component& c) {
+// A freed component leaves the update list and the lists of its kinds.
+void Scene::Unlist(Component& c) {
+    for (auto& [kind, list] : kindLists)
+        list->Drop(c);
     if (c.updateIndex == NOT_UPDATING)
         return;
     updateList[c.updateIndex] = nullptr;
@@ -355,6 +360,8 @@ void Scene::UnloadAll() {
     constructionBatch.clear();
     updateList.clear();
     updateListHasHoles = false;
+    for (auto& [kind, list] : kindLists)
+        list->Clear();
 }
 
 bool Scene::Load(const std::string& name) {

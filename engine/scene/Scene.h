@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Quat.h"
+#include "engine/scene/KindList.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/SceneSystem.h"
@@ -58,6 +59,20 @@ public:
             out.insert(out.end(), part.begin(), part.end());
         }
         return out;
+    }
+
+    // Every live component of kind T, enabled or not, on active nodes or not: those there
+    // at the first call in scene order, later ones in the order they were added. Cheaper
+    // than FindComponents for what visits them all each frame.
+    template <class T> const std::vector<T*>& ComponentsOfKind() const {
+        auto it = kindLists.find(std::type_index(typeid(T)));
+        if (it == kindLists.end()) {
+            auto owned = std::make_unique<KindList<T>>();
+            for (T* c : FindComponents<T>(true))
+                owned->Offer(*c);
+            it = kindLists.emplace(std::type_index(typeid(T)), std::move(owned)).first;
+        }
+        return static_cast<const KindList<T>&>(*it->second).Items();
     }
 
     // Lifetime. The object is disabled and freed at the end of the frame (or of the
@@ -123,7 +138,7 @@ private:
     void FreeObject(Object& o);
     void FreeNode(SceneNode& n);
     void FreeComponent(Component& c);
-    void DropFromUpdates(Component& c);
+    void Unlist(Component& c);
     void CompactUpdateList();
     void UnloadAll();
     void StepSystems(FramePhase phase, float dt);
@@ -148,6 +163,8 @@ private:
     // those that turned out to do neither stay until compacted.
     std::vector<Component*> updateList;
     bool updateListHasHoles = false;
+    // Built on first use from the hierarchy, kept up to date from then on.
+    mutable std::map<std::type_index, std::unique_ptr<KindListBase>> kindLists;
     std::vector<Ref<Component>> pendingStarts;
     std::vector<Ref<Component>> spareStarts;
     std::vector<Component*> constructionBatch;

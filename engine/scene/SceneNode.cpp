@@ -108,7 +108,8 @@ void SceneNode::SetParent(SceneNode* newParent, bool keepWorld) {
         SetRotation(worldRot);
         Vec3 ps = ParentScale();
         auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+        SetLocalScale(
+            {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     UpdateActiveInHierarchy(newParent ? newParent->activeInHierarchy : true);
 }
