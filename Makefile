@@ -13,10 +13,15 @@ release: deps
 play: release
 	@build/release/app/deckhands
 
+# The suite twice: under the sanitizers, and optimised as players get it, where the
+# allocator and the optimiser can show faults the sanitized build hides.
 test: deps
 	@cmake --preset ci >/dev/null
 	@cmake --build --preset ci -j $(JOBS)
 	@ctest --preset ci -j $(JOBS)
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@ctest --preset release -j $(JOBS)
 
 dev: deps
 	@cmake --preset dev >/dev/null

@@ -4,10 +4,13 @@
 #include "app/DesktopModule.h"
 #include "app/DesktopSession.h"
 #include "app/HeadlessRun.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/openal/OpenAlOutput.h"
+#include "engine/log/Log.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/Prefs.h"
+#include "engine/storage/WriteBatch.h"
 
 #include <chrono>
 #include <cstdio>
@@ -40,7 +43,14 @@ int RunDesktop(const Options& options) {
         return 1;
 
     PrepareRun(options);
+    // Frames hand their saves over; the disk's flushes do not hold the picture up.
+    WriteBatch::StartWriter();
     Scene scene;
+    std::string noSound;
+    if (std::unique_ptr<OpenAlOutput> sound = OpenAlOutput::Open(&noSound))
+        scene.System<AudioSystem>().SetOutput(std::move(sound));
+    else
+        LogTagged("audio", noSound + "; the game plays silent");
     DesktopSession session(scene, window->DrawableWidth(), window->DrawableHeight());
     StartGame(scene, options);
     using Clock = std::chrono::steady_clock;
@@ -60,6 +70,7 @@ int RunDesktop(const Options& options) {
         window->Present();
     }
     renderer.reset(); // its GL objects go while the context is still there
+    WriteBatch::StopWriter();
     if (options.dumpState && !WriteStateDump(*options.dumpState))
         return 1;
     return 0;

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/WriteBatch.h"
 
 #include <algorithm>
 #include <utility>
@@ -30,6 +31,7 @@ Scene::Scene() : previousActive(activeScene) {
 }
 
 Scene::~Scene() {
+    WriteBatch::Scope teardownWrites;
     UnloadAll();
     if (activeScene == this)
         activeScene = previousActive;
@@ -300,7 +302,23 @@ void Scene::StepSystems(FramePhase phase, float dt) {
             systemOrder[i]->Step(dt);
 }
 
+void Scene::SetPaused(bool on) {
+    if (paused == on)
+        return;
+    paused = on;
+    for (SceneSystem* s : systemOrder)
+        s->OnPause(on);
+}
+
 void Scene::Step(float dt) {
+    // Whatever the frame saves lands as one, when the frame is over.
+    WriteBatch::Scope frameWrites;
+    if (paused) {
+        clock.deltaTime = 0.0f;
+        StepSystems(FramePhase::Input, 0.0f);
+        EndOfFrame();
+        return;
+    }
     clock.Advance(dt);
     RunPendingStarts();
     StepSystems(FramePhase::Input, clock.deltaTime);
@@ -371,7 +389,9 @@ bool Scene::Load(const std::string& name) {
         return false;
     }
     std::function<void(Scene&)> builder = it->second;
+    WriteBatch::Scope startUpWrites;
     UnloadAll();
+    SetPaused(false);
     activeName = name;
     ++loadCount;
     {

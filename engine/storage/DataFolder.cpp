@@ -2,11 +2,10 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/FileIo.h"
+#include "engine/storage/WriteBatch.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <system_error>
-#include <unistd.h>
 
 namespace dh {
 
@@ -45,6 +44,7 @@ void DataFolder::SetRoot(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir, ec);
     if (ec)
         LogTagged("storage", dir.string() + ": cannot create the data folder: " + ec.message());
+    WriteBatch::Recover(dir);
 }
 
 const std::filesystem::path& DataFolder::Root() {
@@ -55,29 +55,39 @@ std::optional<std::string> DataFolder::Read(std::string_view name) {
     std::optional<std::filesystem::path> path = PathOf(name);
     if (!path)
         return std::nullopt;
+    if (std::optional<std::optional<std::string>> pending = WriteBatch::Pending(*path))
+        return *pending;
     return ReadWholeFile(*path);
 }
 
 bool DataFolder::Write(std::string_view name, std::string_view contents) {
     std::optional<std::filesystem::path> path = PathOf(name);
-    return path && WriteFileAtomic(*path, contents);
+    if (!path || !FitsInAFile(*path, contents.size()))
+        return false;
+    if (!WriteBatch::IsOpen())
+        return WriteBatch::WriteNow(*path, std::string(contents));
+    WriteBatch::Stage(*path, std::string(contents));
+    return true;
 }
 
 bool DataFolder::Delete(std::string_view name) {
     std::optional<std::filesystem::path> path = PathOf(name);
     if (!path)
         return false;
-    if (::unlink(path->c_str()) == 0 || errno == ENOENT)
-        return true;
-    std::error_code err(errno, std::generic_category());
-    LogTagged("storage", path->string() + ": cannot delete: " + err.message());
-    return false;
+    if (!WriteBatch::IsOpen())
+        return WriteBatch::WriteNow(*path, std::nullopt);
+    WriteBatch::Stage(*path, std::nullopt);
+    return true;
 }
 
 bool DataFolder::Exists(std::string_view name) {
     std::optional<std::filesystem::path> path = PathOf(name);
+    if (!path)
+        return false;
+    if (std::optional<std::optional<std::string>> pending = WriteBatch::Pending(*path))
+        return pending->has_value();
     std::error_code ec;
-    return path && std::filesystem::is_regular_file(*path, ec);
+    return std::filesystem::is_regular_file(*path, ec);
 }
 
 std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& fromCommandLine) {

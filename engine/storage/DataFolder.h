@@ -13,17 +13,20 @@ namespace dh {
 // refused with a log line.
 class DataFolder {
 public:
-    // Created, with its parents, if missing; a failure is logged.
+    // Created, with its parents, if missing; a failure is logged. This is the folder's
+    // start-up: a commit that was cut short in it is finished first (WriteBatch).
     static void SetRoot(const std::filesystem::path& dir);
     // Empty until SetRoot; until then every file operation fails with a log line.
     static const std::filesystem::path& Root();
     // None when the file is missing (not logged), or unreadable or larger than
-    // 16 MiB (logged).
+    // 16 MiB (logged). Writes still pending in a WriteBatch are seen at once.
     static std::optional<std::string> Read(std::string_view name);
     // Replaces the file whole and atomically; false (logged) on failure, with the old
-    // file untouched.
+    // file untouched. Within a WriteBatch scope the file lands with the rest of the
+    // batch and only a refused name or size is reported here.
     static bool Write(std::string_view name, std::string_view contents);
-    // True when no file of that name is left, including when there was none.
+    // True when no file of that name is left, including when there was none. Batched
+    // as Write is.
     static bool Delete(std::string_view name);
     static bool Exists(std::string_view name);
 };

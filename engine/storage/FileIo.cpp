@@ -1,6 +1,7 @@
 #include "engine/storage/FileIo.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/WriteFaults.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -96,13 +97,18 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     return data;
 }
 
+bool FitsInAFile(const std::filesystem::path& file, std::size_t size) {
+    if (size <= MAX_FILE_BYTES)
+        return true;
+    // It could never be read back.
+    LogFile(file, "refusing to write " + std::to_string(size) + " bytes, over the limit of " +
+                      std::to_string(MAX_FILE_BYTES));
+    return false;
+}
+
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents) {
-    if (contents.size() > MAX_FILE_BYTES) {
-        // It could never be read back.
-        LogFile(file, "refusing to write " + std::to_string(contents.size()) + " bytes, over the limit of " +
-                          std::to_string(MAX_FILE_BYTES));
+    if (!FitsInAFile(file, contents.size()))
         return false;
-    }
     std::filesystem::path dir = file.parent_path();
     if (dir.empty())
         dir = ".";
@@ -125,19 +131,38 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
     }
     const char* step = nullptr;
     int err = 0;
-    if (!WriteAll(fd, contents))
+    WriteStep fault = NextWriteStep(WriteStepKind::Temporary, file);
+    if (fault == WriteStep::Stop) {
+        // Killed mid-write: half a temporary file stays behind, the old file is as it was.
+        WriteAll(fd, contents.substr(0, contents.size() / 2));
+        ::close(fd);
+        return false;
+    }
+    if (fault == WriteStep::Fail) {
         step = "write";
-    else if (::fsync(fd) != 0)
+        err = ENOSPC;
+    } else if (!WriteAll(fd, contents)) {
+        step = "write";
+    } else if (::fsync(fd) != 0) {
         step = "flush";
-    if (step)
+    }
+    if (step && err == 0)
         err = errno;
     if (::close(fd) != 0 && !step) {
         step = "close";
         err = errno;
     }
-    if (!step && ::rename(temp.c_str(), file.c_str()) != 0) {
-        step = "replace";
-        err = errno;
+    if (!step) {
+        fault = NextWriteStep(WriteStepKind::Rename, file);
+        if (fault == WriteStep::Stop)
+            return false;
+        if (fault == WriteStep::Fail) {
+            step = "replace";
+            err = EIO;
+        } else if (::rename(temp.c_str(), file.c_str()) != 0) {
+            step = "replace";
+            err = errno;
+        }
     }
     if (step) {
         ::unlink(temp.c_str());
@@ -145,6 +170,22 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
         return false;
     }
     SyncFolder(dir);
+    return true;
+}
+
+bool RemoveFile(const std::filesystem::path& file) {
+    WriteStep fault = NextWriteStep(WriteStepKind::Remove, file);
+    if (fault == WriteStep::Stop)
+        return false;
+    int err = fault == WriteStep::Fail ? EIO : 0;
+    if (err == 0 && ::unlink(file.c_str()) != 0 && errno != ENOENT)
+        err = errno;
+    if (err != 0) {
+        LogFile(file, "cannot delete: " + ErrnoText(err));
+        return false;
+    }
+    std::filesystem::path dir = file.parent_path();
+    SyncFolder(dir.empty() ? "." : dir);
     return true;
 }
 

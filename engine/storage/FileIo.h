@@ -18,11 +18,18 @@ constexpr std::size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
 // too large (logged).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
+// False (logged) for contents too large to be read back.
+bool FitsInAFile(const std::filesystem::path& file, std::size_t size);
+
 // Writes to a temporary file in the same folder, flushes it to the disk, renames it
 // over `file` and flushes the folder, so that a crash or a power loss leaves either
 // the old file or the new one, never a torn or empty one. On failure (logged) the old
 // file is untouched and the temporary file removed.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents);
+
+// Removes the file, flushing its folder; true also when there was none. False (logged)
+// when it stays.
+bool RemoveFile(const std::filesystem::path& file);
 
 // Writes all of `data` to an open file, going on after interrupted writes; false on a
 // write error (errno says which).

@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/FileIo.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/WriteBatch.h"
 
 #include <functional>
 #include <map>
@@ -15,6 +16,8 @@ namespace {
 struct PrefsState {
     std::filesystem::path file;
     std::map<std::string, int, std::less<>> values;
+    // The file's contents as last written or staged; tells whether the store changed.
+    std::string written;
 };
 
 PrefsState& State() {
@@ -51,6 +54,13 @@ void Load(const std::filesystem::path& file, std::map<std::string, int, std::les
                                  " entries that are not integers, the first \"" + firstSkipped + "\"");
 }
 
+std::string Contents(const std::map<std::string, int, std::less<>>& values) {
+    Json json = Json::object();
+    for (const auto& [key, value] : values)
+        json[key] = value;
+    return DumpJson(json);
+}
+
 } // namespace
 
 void Prefs::Open(const std::filesystem::path& file) {
@@ -58,6 +68,7 @@ void Prefs::Open(const std::filesystem::path& file) {
     s.file = file;
     s.values.clear();
     Load(file, s.values);
+    s.written = Contents(s.values);
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
@@ -91,15 +102,25 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Save() {
-    const PrefsState& s = State();
+    PrefsState& s = State();
     if (s.file.empty()) {
         LogTagged("storage", "preferences not saved: no file opened");
         return false;
     }
-    Json json = Json::object();
-    for (const auto& [key, value] : s.values)
-        json[key] = value;
-    return WriteFileAtomic(s.file, DumpJson(json));
+    std::string contents = Contents(s.values);
+    if (WriteBatch::IsOpen()) {
+        WriteBatch::Stage(s.file, contents);
+    } else if (!WriteBatch::WriteNow(s.file, contents)) {
+        return false;
+    }
+    s.written = std::move(contents);
+    return true;
+}
+
+void Prefs::SaveIfChanged() {
+    const PrefsState& s = State();
+    if (!s.file.empty() && Contents(s.values) != s.written)
+        Save();
 }
 
 } // namespace dh

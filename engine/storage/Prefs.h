@@ -19,8 +19,12 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Writes the whole store over the opened file, atomically. False (logged) when
-    // nothing is open or the write fails; the old file is then untouched.
+    // nothing is open or the write fails; the old file is then untouched. Within a
+    // WriteBatch scope it lands with the rest of the batch.
     static bool Save();
+    // Save, when the store differs from what was last written. Every commit of a
+    // WriteBatch calls it, so that files and preferences written in one frame agree.
+    static void SaveIfChanged();
 };
 
 } // namespace dh

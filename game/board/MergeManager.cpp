@@ -13,6 +13,7 @@
 #include "game/flow/SaveKeys.h"
 #include "game/flow/UnitsSave.h"
 #include "game/fx/ParticlesManager.h"
+#include "game/fx/SoundManager.h"
 #include "game/services/MainAnalitics.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/TutorialManager.h"
@@ -65,7 +66,10 @@ void MergeManager::OnEnable() {
         .System<Tweens>()
         .MoveX(*boatPoint, 0.0f, SLIDE_SECONDS)
         .SetEase(Ease::OutSine)
-        .OnComplete([this] { StartMerge(); })
+        .OnComplete([this] {
+            PlayGameSound(GameSound::BoatArrived);
+            StartMerge();
+        })
         .LinkTo(*this);
 }
 
@@ -86,13 +90,20 @@ void MergeManager::RestoreOrGrant() {
         // A board saved empty stays empty; one whose every unit was unusable starts afresh.
         if (GetUnitsOnGrid().empty() && SavedEntryCount() > 0) {
             LogTagged(TAG, "no saved unit could be placed; the board starts with a new woodcutter");
-            InstUnit(std::string(STARTER_KIND), 0);
+            GrantStarter();
         }
     } else {
-        InstUnit(std::string(STARTER_KIND), 0);
+        GrantStarter();
     }
     if (TutorialManager* tutorial = TutorialManager::Instance())
         tutorial->PrepareFirstLevel();
+}
+
+void MergeManager::GrantStarter() {
+    InstUnit(std::string(STARTER_KIND), 0);
+    // Saved with the start-up's other writes, so that a relaunch never finds the level
+    // begun over a board that belongs to another level (one sold at its end).
+    Save();
 }
 
 Unit* MergeManager::SpawnUnit(const std::string& id, int level, Vec3 position) {
@@ -150,6 +161,7 @@ void MergeManager::InstUnit(const std::string& id, int level, int gridIndex) {
 
 void MergeManager::BuyUnit(const std::string& id) {
     if (InstUnit(id, 0)) {
+        PlayGameSound(GameSound::Purchase);
         const UnitParamsData* params = mergeData->GetUnitParamsData(id, 0);
         MoneyManager* money = MoneyManager::Instance();
         if (params && money)
@@ -237,16 +249,21 @@ bool MergeManager::Merge(Unit* a, Unit* b) {
         cell->unit = merged;
     if (ParticlesManager* particles = ParticlesManager::Instance())
         particles->InitMergeParticle(position);
+    PlayGameSound(GameSound::Merge, level);
     Destroy(a->Node());
     Destroy(b->Node());
-    Invoke([this] { Save(); }, SAVE_AFTER_MERGE);
+    // Saved in the frame of the drop, which also stores the tutorial's step: the two
+    // land together.
+    Save();
     return true;
 }
 
 void MergeManager::Save() {
     UnitsSave save;
+    // Units destroyed in this frame are gone from the board when its writes land.
     for (const auto& [gridIndex, unit] : GetUnitsOnGrid())
-        save.mergePanelUnits.push_back(MergePanelUnit{gridIndex, unit->id, unit->level});
+        if (!unit->Node().IsDestroying())
+            save.mergePanelUnits.push_back(MergePanelUnit{gridIndex, unit->id, unit->level});
     ReadWriteJson().WriteToDisk(save, SAVE_UNITS);
     Prefs::Save();
 }

@@ -12,14 +12,17 @@
 #include "game/scene/Decorations.h"
 #include "game/scene/IslandTemplates.h"
 #include "game/scene/ParticleTemplates.h"
+#include "game/scene/PauseBuilder.h"
 #include "game/scene/ResourceTemplates.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/ScreenBuilder.h"
 #include "game/scene/ScreenConfig.h"
+#include "game/scene/SoundBuilder.h"
 #include "game/scene/TutorialBuilder.h"
 #include "game/scene/UnitTemplates.h"
 #include "game/scene/looks/GameLooks.h"
 #include "game/services/MainAnalitics.h"
+#include "game/ui/DeckFraming.h"
 
 #include <string>
 
@@ -77,9 +80,22 @@ void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& merge
     board.boatPoint = Ref<SceneNode>(boatPoint);
 }
 
+// The camera keeps the deck between the screen's top and bottom widgets.
+void FrameDeck(Scene& scene, const SceneConfig& config, const ScreenWidgets& screen) {
+    SceneNode* camera = scene.FindNode("Main Camera");
+    if (!camera)
+        return;
+    DeckFraming& framing = camera->AddComponent<DeckFraming>();
+    framing.topWidgets = screen.topWidgets;
+    framing.bottomWidgets = screen.bottomWidgets;
+    framing.restPosition = {0.0f, config.boatPointStart.y, config.boatPointStart.z};
+}
+
 void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint,
                    bool withTutorial) {
     ScreenWidgets screen = BuildScreen(scene, ScreenConfig::Load("screen.json"), *assets.mergeData);
+    screen.topWidgets.push_back(BuildPausePanel(scene));
+    FrameDeck(scene, config, screen);
     BuildLevelManager(scene, config, assets);
     BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
 
@@ -88,6 +104,7 @@ void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, 
     money.moneyText = screen.moneyText;
 
     BuildParticles(scene);
+    BuildSounds(scene);
     scene.CreateNode("MyTween").AddComponent<MyTween>();
     if (withTutorial)
         BuildTutorial(scene);

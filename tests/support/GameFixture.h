@@ -54,12 +54,17 @@ protected:
     // As Launch, with another builder of the game scene for every load of this launch.
     void LaunchScene(std::function<void(Scene&)> builder, uint64_t seed = SEED) {
         scene.reset();
+        // A new process: it finishes a commit cut short and knows nothing still pending.
+        DataFolder::SetRoot(folder.Path());
         Prefs::Open(folder / PREFS_FILE);
         Random::Seed(seed);
         scene = std::make_unique<Scene>();
+        BeforeLoad(*scene);
         scene->RegisterBuilder(std::string(GAME_SCENE), std::move(builder));
         scene->Load(std::string(GAME_SCENE));
     }
+    // What a test gives each new scene before its first load (an audio output, say).
+    virtual void BeforeLoad(Scene&) {}
     // The app is closed (preferences flushed, as the app does at exit) and opened again.
     void Relaunch(uint64_t seed = SEED) {
         Prefs::Save();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -140,8 +141,12 @@ TEST_F(Dispatch, EverySinkHearsTheSameMapInListOrder) {
 TEST_F(Dispatch, ARestartAfterALossStartsTheSameLevelAgain) {
     main->StartLevel(2);
     main->LevelFailed(2);
+    // By id, not by address: the allocator may well put the new dispatcher where the
+    // freed one was.
+    const uint64_t before = main->InstanceId();
     scene.Load("Game");
-    ASSERT_NE(MainAnalitics::Instance(), main);
+    ASSERT_NE(MainAnalitics::Instance(), nullptr);
+    ASSERT_NE(MainAnalitics::Instance()->InstanceId(), before);
     // A fresh dispatcher: one sink again, not one more.
     EXPECT_EQ(MainAnalitics::Instance()->analitics.size(), 1u);
     MainAnalitics::Instance()->StartLevel(2);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The write-ahead record of a commit that replaces several files of the data folder at
+// once. It is written whole (temporary file, flush, rename) before any of the files it
+// names is touched and removed once all of them are in place, so a record found at
+// start-up means a commit was cut short: replaying it finishes the commit. Internal to
+// engine/storage.
+namespace dh {
+
+// The record's own name in the data folder.
+inline constexpr std::string_view JOURNAL_FILE = "saves.journal";
+
+struct JournalEntry {
+    std::string name;                    // a plain file name in the data folder
+    std::optional<std::string> contents; // none: the file is deleted
+};
+
+std::string EncodeJournal(const std::vector<JournalEntry>& entries);
+// None when the text is not a whole record of ours: torn, altered or not one at all.
+std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view text);
+
+// Writes or deletes each entry's file in `dir`; false (logged) when one of them failed.
+bool ApplyJournalEntries(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries);
+
+} // namespace dh
