@@ -86,6 +86,36 @@ int SceneNode::SiblingIndex() const {
     return -1;
 }
 
+namespace {
+
+int Depth(const SceneNode& n) {
+    int depth = 0;
+    for (const SceneNode* p = n.Parent(); p; p = p->Parent())
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+bool SceneNode::ComesBefore(const SceneNode& other) const {
+    const SceneNode* a = this;
+    const SceneNode* b = &other;
+    int da = Depth(*a);
+    int db = Depth(*b);
+    // An ancestor comes before everything under it.
+    for (; da > db; --da)
+        a = a->parent;
+    for (; db > da; --db)
+        b = b->parent;
+    if (a == b)
+        return b != &other;
+    while (a->parent != b->parent) {
+        a = a->parent;
+        b = b->parent;
+    }
+    return a->SiblingIndex() < b->SiblingIndex();
+}
+
 void SceneNode::SetParent(SceneNode* newParent, bool keepWorld) {
     if (newParent == parent)
         return;

@@ -80,6 +80,9 @@ public:
     SceneNode* FindDescendant(std::string_view nodeName);
     bool IsDescendantOf(const SceneNode& ancestor) const;
     int SiblingIndex() const;
+    // Whether this node comes before `other` in scene order: depth first over the roots,
+    // parent before children, siblings in order. False for the node itself.
+    bool ComesBefore(const SceneNode& other) const;
 
     // Activation.
     bool ActiveSelf() const { return activeSelf; }
