@@ -14,14 +14,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace dh {
 
-BusyRun::BusyRun(Moment m) : moment(m) {
+std::filesystem::path MakeBenchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "deckhands-bench-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
+    if (!::mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "deckhands_bench: no temp folder (%s)\n", std::strerror(errno));
+        std::exit(1);
+    }
+    return pattern;
+}
+
+BusyRun::BusyRun(Moment m) : moment(m), folder(MakeBenchFolder()) {
     DataFolder::SetRoot(folder);
 }
 

@@ -11,6 +11,10 @@ class State;
 
 namespace dh {
 
+// A fresh folder of its own under the system's temp folder; the benchmark ends, said on
+// stderr, where none can be made (it is emptied between runs: never a shared folder).
+std::filesystem::path MakeBenchFolder();
+
 // The game at a chosen moment, in a temp data folder, seeded so that runs repeat.
 class BusyRun {
 public:
