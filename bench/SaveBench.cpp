@@ -1,56 +1,60 @@
-// A board save as the frame sees it: the frame in which the board is saved, on the disk
-// the data folder is on (the system's temp folder; TMPDIR moves it), with the writes
-// landing before the frame returns or handed to the storage layer's writer thread.
-
-#include "BusyRun.h"
-
+#include "engine/random/Random.h"
 #include "engine/scene/FixedStepRunner.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Prefs.h"
 #include "engine/storage/WriteBatch.h"
+#include "game/board/BoatTemplates.h"
 #include "game/board/MergeManager.h"
+#include "game/flow/SaveKeys.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/StateDump.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace dh {
 namespace {
 
-// A component whose update saves the board, so that the save runs inside a frame.
-class SavesBoard : public Component {
-public:
-    void OnUpdate() override {
-        if (MergeManager* board = MergeManager::Instance())
-            board->Save();
-    }
-};
-
-void SaveFrames(benchmark::State& state, bool writerThread) {
-    BusyRun run(BusyRun::Moment::MergePhase);
-    run.Start();
-    run.scene->CreateNode("SavesBoard").AddComponent<SavesBoard>();
-    if (writerThread)
+// A board save as the frame sees it: the largest boat, every cell filled, the board and
+// the changed balance written in one frame's batch. Argument 1 hands the batch to the
+// writer thread, as the desktop app does; 0 lands it in place, flushes and all.
+void BM_BoardSaveInAFrame(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "deckhands-bench-XXXXXX").string();
+    const std::filesystem::path folder = ::mkdtemp(pattern.data()) ? pattern : "deckhands-bench-saves";
+    DataFolder::SetRoot(folder);
+    Prefs::Open(folder / "prefs.json");
+    Prefs::SetInt(PREF_BOAT, static_cast<int>(LoadBoats("boats.json").size()) - 1);
+    Prefs::SetInt(PREF_UPGRADE, 1000);
+    Random::Seed(5);
+    auto scene = std::make_unique<Scene>();
+    RegisterGameScene(*scene);
+    scene->Load(std::string(GAME_SCENE));
+    FixedStepRunner(*scene).RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 600);
+    MergeManager& board = *MergeManager::Instance();
+    for (int i = 0; board.HaveFreeSpace(); ++i)
+        board.InstUnit(i % 2 ? "1" : "2", i % 3);
+    const bool onWriterThread = state.range(0) == 1;
+    if (onWriterThread)
         WriteBatch::StartWriter();
-    for (auto _ : state)
-        run.scene->Step(FixedStepRunner::DEFAULT_STEP);
-    if (writerThread)
-        WriteBatch::StopWriter();
+    int money = 0;
+    for (auto _ : state) {
+        WriteBatch::Scope frame;
+        Prefs::SetInt(PREF_MONEY, ++money);
+        board.Save();
+    }
+    WriteBatch::StopWriter();
+    state.counters["units"] = static_cast<double>(board.GetUnitsOnGrid().size());
+    state.SetLabel(onWriterThread ? "writer thread" : "in place");
+    scene.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
-
-void BM_BoardSaveFrameInPlace(benchmark::State& state) {
-    SaveFrames(state, false);
-}
-void BM_BoardSaveFrameWithWriter(benchmark::State& state) {
-    SaveFrames(state, true);
-}
-// Without a save, for the difference.
-void BM_MergePhaseFrameWithoutSave(benchmark::State& state) {
-    BusyRun run(BusyRun::Moment::MergePhase);
-    run.Start();
-    for (auto _ : state)
-        run.scene->Step(FixedStepRunner::DEFAULT_STEP);
-}
-
-BENCHMARK(BM_BoardSaveFrameInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BoardSaveFrameWithWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MergePhaseFrameWithoutSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardSaveInAFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace dh

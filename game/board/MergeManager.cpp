@@ -228,6 +228,15 @@ std::map<int, Unit*> MergeManager::GetUnitsOnGrid() const {
     return units;
 }
 
+std::optional<std::pair<Unit*, Unit*>> MergeManager::MergeablePair() const {
+    const std::vector<Unit*> units = GetAllUnits();
+    for (size_t a = 0; a < units.size(); ++a)
+        for (size_t b = a + 1; b < units.size(); ++b)
+            if (CanMerge(units[a], units[b]))
+                return std::pair{units[a], units[b]};
+    return std::nullopt;
+}
+
 bool MergeManager::CanMerge(const Unit* a, const Unit* b) const {
     if (!a || !b || a == b || !mergeData || a->id != b->id || a->level != b->level)
         return false;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,13 @@ protected:
     }
     // The app is killed: whatever was not flushed is lost.
     void KillAndLaunch(uint64_t seed = SEED) { Launch(seed); }
+    // Back to a fresh install: the scene gone, every file of the data folder removed.
+    void Uninstall() {
+        scene.reset();
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            std::filesystem::remove_all(entry.path());
+        Prefs::Open(folder / PREFS_FILE);
+    }
 
     void Frames(int n) { FixedStepRunner(*scene, STEP).RunFrames(n); }
     void Seconds(float s) { FixedStepRunner(*scene, STEP).RunSeconds(s); }
