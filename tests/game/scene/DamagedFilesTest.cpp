@@ -1,5 +1,6 @@
 #include "engine/log/Log.h"
 #include "game/board/MergeManager.h"
+#include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/ReadWriteJson.h"
 #include "game/flow/SaveKeys.h"
@@ -235,6 +236,19 @@ TEST_F(DamagedFiles, FilesThatCannotBeReadAreNeverReplaced) {
     ASSERT_TRUE(RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 3.0f));
     EXPECT_EQ(BoardUnits(), RESTORED);
     EXPECT_EQ(DumpState()["balance"], 900);
+}
+
+TEST_F(DamagedFiles, ABalanceStoredBelowZeroStartsFromZeroAndIsStoredSo) {
+    folder.Put(PREFS_FILE, R"({"Money":-5,"tutStep":5})");
+    LogCapture log;
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 3.0f));
+    EXPECT_TRUE(log.Contains("stored balance -5 is negative; starting from 0"));
+    EXPECT_EQ(DumpState()["balance"], 0);
+    EXPECT_EQ(MoneyManager::Instance()->moneyText->GetText(), "0");
+    Relaunch();
+    EXPECT_EQ(ParseJson(folder.Get(PREFS_FILE), PREFS_FILE)->value("Money", -1), 0);
+    EXPECT_EQ(DumpState()["balance"], 0);
 }
 
 } // namespace
