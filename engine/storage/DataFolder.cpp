@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/DamagedFiles.h"
 #include "engine/storage/FileIo.h"
+#include "engine/storage/StaleTemporaryFiles.h"
 #include "engine/storage/WriteBatch.h"
 
 #include <cstdlib>
@@ -46,6 +47,7 @@ void DataFolder::SetRoot(const std::filesystem::path& dir) {
     if (ec)
         LogTagged("storage", dir.string() + ": cannot create the data folder: " + ec.message());
     WriteBatch::Recover(dir);
+    RemoveStaleTemporaryFiles(dir);
 }
 
 const std::filesystem::path& DataFolder::Root() {

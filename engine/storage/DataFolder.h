@@ -16,7 +16,8 @@ namespace dh {
 class DataFolder {
 public:
     // Created, with its parents, if missing; a failure is logged. This is the folder's
-    // start-up: a commit that was cut short in it is finished first (WriteBatch).
+    // start-up: a commit that was cut short in it is finished first (WriteBatch), and
+    // temporary files left by writes that died are removed.
     static void SetRoot(const std::filesystem::path& dir);
     // Empty until SetRoot; until then every file operation fails with a log line.
     static const std::filesystem::path& Root();

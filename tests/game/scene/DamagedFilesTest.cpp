@@ -1,4 +1,5 @@
 #include "engine/log/Log.h"
+#include "engine/storage/WriteFaults.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -249,6 +251,31 @@ TEST_F(DamagedFiles, ABalanceStoredBelowZeroStartsFromZeroAndIsStoredSo) {
     Relaunch();
     EXPECT_EQ(ParseJson(folder.Get(PREFS_FILE), PREFS_FILE)->value("Money", -1), 0);
     EXPECT_EQ(DumpState()["balance"], 0);
+}
+
+// Each kill lands in the middle of a write and leaves its temporary file half written;
+// the next launch clears them, so that they never pile up.
+TEST_F(DamagedFiles, KillsInTheMiddleOfAWriteLeaveNoTemporaryFilesForLong) {
+    folder.Put(PREFS_FILE, R"({"Money":1000,"tutStep":5})");
+    for (int kill = 0; kill < 5; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        Launch();
+        ASSERT_TRUE(RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 3.0f));
+        WriteFaults::StopAt(WriteFaults::Steps() + 1);
+        MergeManager::Instance()->BuyUnit("1");
+        Frames(1);
+        ASSERT_TRUE(WriteFaults::Stopped());
+        std::vector<std::string> names = folder.Names();
+        EXPECT_GE(std::count_if(names.begin(), names.end(),
+                                [](const std::string& n) { return n.ends_with(".tmp"); }),
+                  1);
+        WriteFaults::Clear();
+        KillAndLaunch();
+        names = folder.Names();
+        EXPECT_EQ(
+            std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.front() == '.'; }),
+            0);
+    }
 }
 
 } // namespace
