@@ -3,6 +3,7 @@
 #include "app/HeadlessRun.h"
 #include "app/PlayStage.h"
 #include "app/PlayerHand.h"
+#include "app/ScriptDump.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
 
@@ -53,7 +54,7 @@ std::string RunOne(PlayerHand& hand, const ScriptCommand& c, const std::filesyst
                std::to_string(c.frames) + " frames; it is at '" + std::string(NameOf(CurrentPlayStage())) +
                "'";
     case Kind::Dump:
-        return WriteStateDump(dumpFolder / c.name) ? std::string() : "could not write " + c.name;
+        return WriteDumpInside(dumpFolder, c.name);
     }
     return {};
 }
