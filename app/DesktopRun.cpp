@@ -3,6 +3,9 @@
 #include "app/AutoplayRun.h"
 #include "app/DesktopSession.h"
 #include "app/HeadlessRun.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/openal/OpenAlOutput.h"
+#include "engine/log/Log.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +44,11 @@ int RunDesktop(const Options& options) {
     // Frames hand their saves over; the disk's flushes do not hold the picture up.
     WriteBatch::StartWriter();
     Scene scene;
+    std::string noSound;
+    if (std::unique_ptr<OpenAlOutput> sound = OpenAlOutput::Open(&noSound))
+        scene.System<AudioSystem>().SetOutput(std::move(sound));
+    else
+        LogTagged("audio", noSound + "; the game plays silent");
     DesktopSession session(scene, window->DrawableWidth(), window->DrawableHeight());
     StartGame(scene, options);
     using Clock = std::chrono::steady_clock;

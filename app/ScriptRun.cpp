@@ -4,6 +4,7 @@
 #include "app/PlayStage.h"
 #include "app/PlayerHand.h"
 #include "app/ScriptDump.h"
+#include "engine/render/SceneDraw.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
 
@@ -87,6 +88,8 @@ int RunScript(const Options& options) {
     }
     PrepareRun(options);
     Scene scene;
+    // Taps and drags land on the screen --size describes, as a screenshot of it shows.
+    SetSceneScreenSize(scene, {static_cast<float>(options.width), static_cast<float>(options.height)});
     StartGame(scene, options);
     PlayerHand hand(scene);
     ScriptFailure failure = RunScriptCommands(hand, script.commands, file.parent_path());

@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/input/InputActionAsset.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
 
@@ -26,6 +27,13 @@ bool InputSystem::IsAttached(const InputActionAsset* asset) const {
 
 void InputSystem::Step(float) {
     pointer.BeginFrame();
+    // While the game is paused the pointer still moves for the widgets, but no action
+    // hears it: play must not go on under a pause panel.
+    if (scene.Paused()) {
+        for (const PointerChange& change : pointer.FrameChanges())
+            pointer.Apply(change);
+        return;
+    }
     // Callbacks may create or destroy assets: walk a copy and skip the ones gone since.
     std::vector<InputActionAsset*> snapshot = assets;
     for (InputActionAsset* a : snapshot)

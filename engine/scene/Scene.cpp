@@ -265,9 +265,23 @@ void Scene::StepSystems(FramePhase phase, float dt) {
             systemOrder[i]->Step(dt);
 }
 
+void Scene::SetPaused(bool on) {
+    if (paused == on)
+        return;
+    paused = on;
+    for (SceneSystem* s : systemOrder)
+        s->OnPause(on);
+}
+
 void Scene::Step(float dt) {
     // Whatever the frame saves lands as one, when the frame is over.
     WriteBatch::Scope frameWrites;
+    if (paused) {
+        clock.deltaTime = 0.0f;
+        StepSystems(FramePhase::Input, 0.0f);
+        EndOfFrame();
+        return;
+    }
     clock.Advance(dt);
     RunPendingStarts();
     StepSystems(FramePhase::Input, clock.deltaTime);
@@ -334,6 +348,7 @@ bool Scene::Load(const std::string& name) {
     std::function<void(Scene&)> builder = it->second;
     WriteBatch::Scope startUpWrites;
     UnloadAll();
+    SetPaused(false);
     activeName = name;
     ++loadCount;
     {

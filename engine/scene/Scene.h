@@ -72,6 +72,11 @@ public:
     // Frame loop.
     const FrameClock& Clock() const { return clock; }
     void Step(float dt);
+    // While paused game time stands still: a step runs only the input phase, so that
+    // widgets still take presses, and the end of the frame, so that destruction and a
+    // load still happen. Nothing updates, moves or counts a frame. A load ends the pause.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused; }
 
     // Services, created on first use, stepped in their phase.
     template <class T> T& System() {
@@ -155,6 +160,7 @@ private:
     std::string activeName;
     std::string pendingLoad;
     int loadCount = 0;
+    bool paused = false;
     Scene* previousActive = nullptr;
 };
 

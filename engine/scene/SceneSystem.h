@@ -23,6 +23,8 @@ public:
     virtual void Step(float dt) = 0;
     // The scene is about to be torn down for a load: drop everything held for it.
     virtual void OnUnload() {}
+    // Game time stopped (true) or went on (false); see Scene::SetPaused.
+    virtual void OnPause(bool) {}
 
 protected:
     Scene& scene;

@@ -86,7 +86,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
     }
     const char* step = nullptr;
     int err = 0;
-    WriteStep fault = NextWriteStep();
+    WriteStep fault = NextWriteStep(WriteStepKind::Temporary, file);
     if (fault == WriteStep::Stop) {
         // Killed mid-write: half a temporary file stays behind, the old file is as it was.
         WriteAll(fd, contents.substr(0, contents.size() / 2));
@@ -108,7 +108,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
         err = errno;
     }
     if (!step) {
-        fault = NextWriteStep();
+        fault = NextWriteStep(WriteStepKind::Rename, file);
         if (fault == WriteStep::Stop)
             return false;
         if (fault == WriteStep::Fail) {
@@ -129,7 +129,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
 }
 
 bool RemoveFile(const std::filesystem::path& file) {
-    WriteStep fault = NextWriteStep();
+    WriteStep fault = NextWriteStep(WriteStepKind::Remove, file);
     if (fault == WriteStep::Stop)
         return false;
     int err = fault == WriteStep::Fail ? EIO : 0;

@@ -11,6 +11,7 @@ struct FaultState {
     uint64_t steps = 0;
     uint64_t stopAt = 0;
     uint64_t failAt = 0;
+    WriteFaults::Watcher watcher;
 };
 
 // Commits may run on the writer thread, so the count is shared under a lock.
@@ -53,9 +54,23 @@ bool WriteFaults::Stopped() {
     return s.stopAt != 0 && s.steps >= s.stopAt;
 }
 
-WriteStep NextWriteStep() {
+void WriteFaults::Watch(Watcher watcher) {
     FaultState& s = State();
     std::lock_guard lock(s.mutex);
+    s.watcher = std::move(watcher);
+}
+
+WriteStep NextWriteStep(WriteStepKind kind, const std::filesystem::path& file) {
+    FaultState& s = State();
+    std::unique_lock lock(s.mutex);
+    if (s.watcher) {
+        // The watcher may ask for the count; it runs without the lock.
+        WriteFaults::Watcher watcher = s.watcher;
+        const uint64_t next = s.steps + 1;
+        lock.unlock();
+        watcher(next, kind, file);
+        lock.lock();
+    }
     ++s.steps;
     if (s.stopAt != 0 && s.steps >= s.stopAt)
         return WriteStep::Stop;

@@ -1,8 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 
 namespace dh {
+
+enum class WriteStepKind {
+    Temporary, // a temporary file created and written
+    Rename,    // a temporary file renamed over its target
+    Remove,    // a file removed
+};
 
 // Faults injected into the storage layer's writes, for tests: the write layer counts
 // its steps (a temporary file written, a file renamed into place, a file removed) and
@@ -21,10 +29,14 @@ public:
     static uint64_t Steps();
     // True once a StopAt step has been reached.
     static bool Stopped();
+    // Called before each step with its number, kind and file, while the disk holds what a
+    // kill at that step would leave behind; none to stop watching.
+    using Watcher = std::function<void(uint64_t step, WriteStepKind kind, const std::filesystem::path& file)>;
+    static void Watch(Watcher watcher);
 };
 
 // What the write layer may do at its next step. Internal to engine/storage.
 enum class WriteStep { Go, Fail, Stop };
-WriteStep NextWriteStep();
+WriteStep NextWriteStep(WriteStepKind kind, const std::filesystem::path& file);
 
 } // namespace dh

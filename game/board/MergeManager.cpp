@@ -86,13 +86,20 @@ void MergeManager::RestoreOrGrant() {
         // A board saved empty stays empty; one whose every unit was unusable starts afresh.
         if (GetUnitsOnGrid().empty() && SavedEntryCount() > 0) {
             LogTagged(TAG, "no saved unit could be placed; the board starts with a new woodcutter");
-            InstUnit(std::string(STARTER_KIND), 0);
+            GrantStarter();
         }
     } else {
-        InstUnit(std::string(STARTER_KIND), 0);
+        GrantStarter();
     }
     if (TutorialManager* tutorial = TutorialManager::Instance())
         tutorial->PrepareFirstLevel();
+}
+
+void MergeManager::GrantStarter() {
+    InstUnit(std::string(STARTER_KIND), 0);
+    // Saved with the start-up's other writes, so that a relaunch never finds the level
+    // begun over a board that belongs to another level (one sold at its end).
+    Save();
 }
 
 Unit* MergeManager::SpawnUnit(const std::string& id, int level, Vec3 position) {
@@ -239,14 +246,18 @@ bool MergeManager::Merge(Unit* a, Unit* b) {
         particles->InitMergeParticle(position);
     Destroy(a->Node());
     Destroy(b->Node());
-    Invoke([this] { Save(); }, SAVE_AFTER_MERGE);
+    // Saved in the frame of the drop, which also stores the tutorial's step: the two
+    // land together.
+    Save();
     return true;
 }
 
 void MergeManager::Save() {
     UnitsSave save;
+    // Units destroyed in this frame are gone from the board when its writes land.
     for (const auto& [gridIndex, unit] : GetUnitsOnGrid())
-        save.mergePanelUnits.push_back(MergePanelUnit{gridIndex, unit->id, unit->level});
+        if (!unit->Node().IsDestroying())
+            save.mergePanelUnits.push_back(MergePanelUnit{gridIndex, unit->id, unit->level});
     ReadWriteJson().WriteToDisk(save, SAVE_UNITS);
     Prefs::Save();
 }

@@ -38,7 +38,6 @@ public:
     static constexpr float SLIDE_OUT_DELAY = 0.5f;   // from FinishLevel to the slide out
     static constexpr float SLIDE_OUT_X = -30.0f;     // where the anchor slides out to, world x
     static constexpr float PLACE_SECONDS = 0.2f;     // a unit's move onto a cell
-    static constexpr float SAVE_AFTER_MERGE = 0.1f;  // seconds; by then the merged units are gone
     static constexpr float RAY_DISTANCE = 100.0f;    // reach of the picking and drop rays
     static constexpr float DROP_RAY_HEIGHT = 10.0f;  // the drop ray starts this far above the unit
     static constexpr float DRAG_PLANE_HEIGHT = 0.5f; // world y of the drag plane
@@ -118,6 +117,8 @@ private:
     // catalogue has no such entry (logged there).
     Unit* SpawnUnit(const std::string& id, int level, Vec3 position);
     void RestoreOrGrant();
+    // The starter woodcutter of a level that does not resume, saved at once.
+    void GrantStarter();
     void LoadBoat(int levelBoat);
     const BoatTemplate* FindBoatTemplate(int levelBoat) const;
     void MoveOnto(Unit& unit, const GridItem& cell);

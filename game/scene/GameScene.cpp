@@ -20,6 +20,7 @@
 #include "game/scene/UnitTemplates.h"
 #include "game/scene/looks/GameLooks.h"
 #include "game/services/MainAnalitics.h"
+#include "game/ui/DeckFraming.h"
 
 #include <string>
 
@@ -77,9 +78,21 @@ void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& merge
     board.boatPoint = Ref<SceneNode>(boatPoint);
 }
 
+// The camera keeps the deck between the screen's top and bottom widgets.
+void FrameDeck(Scene& scene, const SceneConfig& config, const ScreenWidgets& screen) {
+    SceneNode* camera = scene.FindNode("Main Camera");
+    if (!camera)
+        return;
+    DeckFraming& framing = camera->AddComponent<DeckFraming>();
+    framing.topWidgets = screen.topWidgets;
+    framing.bottomWidgets = screen.bottomWidgets;
+    framing.restPosition = {0.0f, config.boatPointStart.y, config.boatPointStart.z};
+}
+
 void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint,
                    bool withTutorial) {
     ScreenWidgets screen = BuildScreen(scene, ScreenConfig::Load("screen.json"), *assets.mergeData);
+    FrameDeck(scene, config, screen);
     BuildLevelManager(scene, config, assets);
     BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
 

@@ -12,6 +12,7 @@
 #include "game/ui/BuyButtonsPanel.h"
 #include "game/ui/FinishUnitSellPanel.h"
 #include "game/ui/InfoPanels.h"
+#include "game/ui/IslandProgress.h"
 
 #include <string>
 
@@ -22,6 +23,13 @@ namespace {
 // Layout in canvas units of the portrait reference. The margins keep every button clear
 // of notches, status bars and home indicators; buttons are far wider than a fingertip.
 constexpr float SAFE_TOP = 150.0f;
+constexpr float SIDE = 40.0f;
+constexpr float TOP_ROW_HEIGHT = 110.0f;
+// The top-right corner stays free for a round button of a fingertip's size.
+constexpr float CORNER_BUTTON = 140.0f;
+constexpr Vec2 LEVEL_SIZE{290.0f, TOP_ROW_HEIGHT};
+constexpr Vec2 MONEY_SIZE{440.0f, TOP_ROW_HEIGHT};
+constexpr Vec2 PROGRESS_SIZE{1000.0f, 64.0f};
 constexpr float SAFE_BOTTOM = 110.0f;
 constexpr float GAP = 24.0f;
 constexpr float BAR_WIDTH = 1000.0f;
@@ -215,7 +223,9 @@ void BuildSalePanel(SceneNode& canvas) {
 
 Ref<Text> BuildMoneyCounter(SceneNode& canvas, const ScreenConfig& config) {
     SceneNode& money = canvas.CreateChild("MoneyText");
-    Place(money, {0.5f, 1.0f}, {0.5f, 1.0f}, {600.0f, 110.0f}, {0.0f, -SAFE_TOP});
+    // Between the level on the left and the free corner on the right.
+    const float middle = 0.5f * (SIDE + LEVEL_SIZE.x - CORNER_BUTTON - SIDE);
+    Place(money, {0.5f, 1.0f}, {0.5f, 1.0f}, MONEY_SIZE, {middle, -SAFE_TOP});
     Ref<Text> text(AddText(money, "0", 72.0f));
     SceneNode& coin = money.CreateChild("Coin");
     Place(coin, {0.0f, 0.5f}, {0.0f, 0.5f}, {90.0f, 90.0f}, {30.0f, 0.0f});
@@ -223,8 +233,40 @@ Ref<Text> BuildMoneyCounter(SceneNode& canvas, const ScreenConfig& config) {
     return text;
 }
 
+// The level's number in the top-left corner and the island's bar under the top row.
+void BuildIslandProgress(SceneNode& canvas, const ScreenConfig& config, ScreenWidgets& widgets) {
+    SceneNode& level = canvas.CreateChild("LevelText");
+    Place(level, {0.0f, 1.0f}, {0.0f, 1.0f}, LEVEL_SIZE, {SIDE, -SAFE_TOP});
+    AddImage(level, UNIT_PANEL_COLOR, "button_inner").SetRaycastTarget(false);
+    SceneNode& levelLine = level.CreateChild("Text");
+    Fill(levelLine, 10.0f);
+    Text& levelText = AddText(levelLine, "", 54.0f);
+
+    SceneNode& progress = canvas.CreateChild("IslandProgress");
+    Place(progress, {0.5f, 1.0f}, {0.5f, 1.0f}, PROGRESS_SIZE, {0.0f, -(SAFE_TOP + TOP_ROW_HEIGHT + 18.0f)});
+    AddImage(progress, BAR_BACK_COLOR, "button_inner").SetRaycastTarget(false);
+    SceneNode& fill = progress.CreateChild("Fill");
+    RectTransform& fillRect = Fill(fill, 6.0f);
+    AddImage(fill, BAR_FILL_COLOR, "button_inner").SetRaycastTarget(false);
+    Slider& slider = progress.AddComponent<Slider>();
+    slider.SetFillRect(&fillRect);
+    slider.SetValueWithoutNotify(1.0f);
+    SceneNode& leftLine = progress.CreateChild("Text");
+    Fill(leftLine);
+    Text& leftText = AddText(leftLine, "", 42.0f);
+
+    IslandProgress& shown = progress.AddComponent<IslandProgress>();
+    shown.levelText = Ref<Text>(levelText);
+    shown.leftText = Ref<Text>(leftText);
+    shown.bar = Ref<Slider>(slider);
+    shown.levelFormat = config.texts.level;
+    shown.leftFormat = config.texts.islandLeft;
+    widgets.topWidgets.push_back(Ref<SceneNode>(level));
+    widgets.topWidgets.push_back(Ref<SceneNode>(progress));
+}
+
 void BuildMergeWindow(SceneNode& canvas, const ScreenConfig& config, const MergeData& catalogue, MainUI& ui,
-                      BuyButtonsPanel& panel) {
+                      BuyButtonsPanel& panel, ScreenWidgets& widgets) {
     Ref<MainUI> uiRef(ui);
     BuyButtonLooks looks{BuyButtonData::Load("buybuttons/active.json"),
                          BuyButtonData::Load("buybuttons/inactive.json"), config.moneyIcon};
@@ -236,6 +278,7 @@ void BuildMergeWindow(SceneNode& canvas, const ScreenConfig& config, const Merge
 
     SceneNode& buyBar = window.CreateChild("BuyBar");
     Place(buyBar, {0.5f, 0.0f}, {0.5f, 0.0f}, {BAR_WIDTH, UNIT_BUTTON_SIZE.y}, {0.0f, SAFE_BOTTOM});
+    widgets.bottomWidgets.push_back(Ref<SceneNode>(buyBar));
     float x = 0.0f;
     for (const ScreenButtonTexts& texts : config.unitButtons) {
         auto& unit =
@@ -254,6 +297,7 @@ void BuildMergeWindow(SceneNode& canvas, const ScreenConfig& config, const Merge
     SceneNode& actionBar = window.CreateChild("ActionBar");
     Place(actionBar, {0.5f, 0.0f}, {0.5f, 0.0f}, {BAR_WIDTH, WIDE_BUTTON_SIZE.y},
           {0.0f, SAFE_BOTTOM + UNIT_BUTTON_SIZE.y + GAP});
+    widgets.bottomWidgets.push_back(Ref<SceneNode>(actionBar));
 
     // The next-boat and upgrade buttons share one place: at most one of them shows.
     auto& boat = BuildBuyButton<BuyButtonBoat>(actionBar, "NextBoatButton", WIDE_BUTTON_SIZE,
@@ -297,12 +341,14 @@ ScreenWidgets BuildScreen(Scene& scene, const ScreenConfig& config, const MergeD
     SceneNode& canvas = scene.CreateNode("Canvas");
     canvas.AddComponent<Canvas>();
     BuildInfoPanels(canvas);
+    BuildIslandProgress(canvas, config, widgets);
     widgets.moneyText = BuildMoneyCounter(canvas, config);
+    widgets.topWidgets.push_back(Ref<SceneNode>(widgets.moneyText->Node()));
 
     // Its own node, always active, so that it starts with the scene while the merge window is hidden.
     BuyButtonsPanel& panel = canvas.CreateChild("BuyButtonsPanel").AddComponent<BuyButtonsPanel>();
     ui.buyButtonsPanel = Ref<BuyButtonsPanel>(panel);
-    BuildMergeWindow(canvas, config, catalogue, ui, panel);
+    BuildMergeWindow(canvas, config, catalogue, ui, panel, widgets);
 
     ui.levelCompliteWindow =
         Ref<SceneNode>(BuildWindow(canvas, "LevelCompleteWindow", "CompleteButton",

@@ -4,6 +4,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/MainUI.h"
 
+#include <vector>
+
 namespace dh {
 
 class MergeData;
@@ -14,9 +16,14 @@ struct ScreenConfig;
 struct ScreenWidgets {
     Ref<Text> moneyText; // the money counter, for the money manager
     Ref<MainUI> mainUI;  // the screen controller, every button wired to it
+    // The widgets along the top and along the bottom edge of the merge phase: the deck is
+    // framed between them.
+    std::vector<Ref<SceneNode>> topWidgets;
+    std::vector<Ref<SceneNode>> bottomWidgets;
 };
 
-// Builds the game's screen from the 1080 x 1920 portrait reference: the money counter,
+// Builds the game's screen from the 1080 x 1920 portrait reference: the level number,
+// the money counter and the island's progress along the top (a corner kept free),
 // the merge window (buy buttons, next-boat and upgrade buttons, start button), the
 // level-complete and restart windows, the info panels under everything and the sale
 // labels over everything; the screen controller with every button wired to it, the buy

@@ -68,6 +68,34 @@ void Window(const Json& root, std::string_view key, std::string_view what, Scree
     out = texts;
 }
 
+void Texts(const Json& root, std::string_view what, ScreenTexts& out) {
+    auto it = root.find("texts");
+    if (it == root.end() || !it->is_object())
+        return Bad(what, "texts", "is not an object of lines");
+    const std::pair<const char*, std::string*> lines[] = {
+        {"level", &out.level},
+        {"islandLeft", &out.islandLeft},
+        {"boardFull", &out.boardFull},
+        {"tutorialStart", &out.tutorialStart},
+        {"tutorialBuy", &out.tutorialBuy},
+        {"tutorialMerge", &out.tutorialMerge},
+        {"tutorialAgain", &out.tutorialAgain},
+        {"islandPay", &out.islandPay},
+        {"salePay", &out.salePay},
+        {"total", &out.total},
+        {"unlocksNext", &out.unlocksNext},
+        {"unlockMiner", &out.unlockMiner},
+        {"unlockBoat", &out.unlockBoat},
+    };
+    for (const auto& [key, line] : lines) {
+        std::string value;
+        if (JsonFieldReader(*it).RequiredString(key, value).Ok())
+            *line = std::move(value);
+        else
+            Bad(what, std::string("texts.") + key, "is not a line of text");
+    }
+}
+
 } // namespace
 
 ScreenConfig ScreenConfig::Parse(std::string_view text, std::string_view what) {
@@ -94,6 +122,7 @@ ScreenConfig ScreenConfig::Parse(std::string_view text, std::string_view what) {
         config.nextBoatPictures = std::move(pictures);
     Window(*json, "levelCompleteWindow", what, config.levelCompleteWindow);
     Window(*json, "restartWindow", what, config.restartWindow);
+    Texts(*json, what, config.texts);
     return config;
 }
 

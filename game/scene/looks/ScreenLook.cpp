@@ -3,6 +3,7 @@
 #include "engine/render/SpriteBook.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,7 @@
 #include "game/scene/looks/Palette.h"
 #include "game/ui/FinishUnitSellPanel.h"
 #include "game/ui/InfoPanels.h"
+#include "game/ui/MainUI.h"
 
 #include <algorithm>
 
@@ -189,7 +191,44 @@ void ScaleWithScreen(Template& tpl) {
     AddLook(tpl, [](SceneNode& root) { root.AddComponent<ScreenScaledPanel>(); });
 }
 
+float ScreenHeightOf(const SceneNode& node) {
+    const RectTransform* rect = node.GetComponent<RectTransform>();
+    return rect ? rect->AnchoredPosition().y : 0.0f;
+}
+
 } // namespace
+
+bool BoardOpen() {
+    const MainUI* ui = MainUI::Instance();
+    return !ui || !ui->mergeWindow || ui->mergeWindow->ActiveInHierarchy();
+}
+
+void NearestOnTop::OnLateUpdate() {
+    const auto& children = Node().Children();
+    bool sorted = true;
+    for (size_t i = 1; i < children.size() && sorted; ++i)
+        sorted = ScreenHeightOf(*children[i - 1]) >= ScreenHeightOf(*children[i]);
+    if (sorted)
+        return;
+    std::vector<SceneNode*> order;
+    for (const auto& child : children)
+        order.push_back(child.get());
+    std::stable_sort(order.begin(), order.end(), [](const SceneNode* a, const SceneNode* b) {
+        return ScreenHeightOf(*a) > ScreenHeightOf(*b);
+    });
+    // Taken out and put back in order: each goes to the end of the list.
+    for (SceneNode* child : order) {
+        child->SetParent(nullptr, false);
+        child->SetParent(&Node(), false);
+    }
+}
+
+void LabelAshore::OnLateUpdate() {
+    CanvasGroup* group = GetComponent<CanvasGroup>();
+    if (!group)
+        group = &Node().AddComponent<CanvasGroup>();
+    group->SetAlpha(BoardOpen() ? 0.0f : 1.0f);
+}
 
 void ScreenScaledPanel::OnCreate() {
     if (const RectTransform* rect = GetComponent<RectTransform>())
@@ -238,6 +277,9 @@ void DressScreen(Scene& scene) {
     if (InfoPanels* panels = scene.FindComponent<InfoPanels>(true)) {
         ScaleWithScreen(panels->prefab);
         ScaleWithScreen(panels->prefabUnit);
+        AddLook(panels->prefabUnit, [](SceneNode& root) { root.AddComponent<LabelAshore>(); });
+        if (panels->dynamicParent)
+            panels->dynamicParent->AddComponent<NearestOnTop>();
     }
     if (FinishUnitSellPanel* sale = scene.FindComponent<FinishUnitSellPanel>(true))
         ScaleWithScreen(sale->textPrfab);

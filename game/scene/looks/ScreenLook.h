@@ -45,6 +45,24 @@ private:
     float applied = 1.0f;     // the scale in effect
 };
 
+// True while the board is open (the merge window shows), or when there is no screen.
+bool BoardOpen();
+
+// Draws the children lowest on the screen last: seen from above and in front, the lower
+// a label stands the nearer its unit is, so a front unit's label or badge is never
+// covered by one from behind it.
+class NearestOnTop : public Component {
+public:
+    void OnLateUpdate() override;
+};
+
+// A unit's backpack label only while the units are ashore: on the open board every one
+// reads "0/N" and would lie over the units and badges behind.
+class LabelAshore : public Component {
+public:
+    void OnLateUpdate() override;
+};
+
 // The look of the screen's widgets: the money counter at the top on a dark pill with a
 // coin beside the digits; the labels over workers and the rising sale labels scaled
 // with the screen.

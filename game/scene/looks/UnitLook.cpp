@@ -204,13 +204,8 @@ Canvas* BadgeCanvas(Scene& scene) {
     Canvas& canvas = node.AddComponent<Canvas>();
     // Under the screen's own widgets: a button over a unit hides its badge.
     canvas.SetSortOrder(LevelBadge::CANVAS_SORT_ORDER);
+    node.AddComponent<NearestOnTop>();
     return &canvas;
-}
-
-// Badges help the merging: while the board is closed (a run) they would only clutter.
-bool BoardOpen() {
-    const MainUI* ui = MainUI::Instance();
-    return !ui || !ui->mergeWindow || ui->mergeWindow->ActiveInHierarchy();
 }
 
 } // namespace
@@ -283,6 +278,7 @@ void LevelBadge::Place() {
         return;
     const Camera* camera = Camera::Main();
     Vec3 screen = camera ? camera->WorldToScreenPoint(Node().Position() + FROM_FEET) : Vec3{};
+    // Badges help the merging: while the board is closed (a run) they would only clutter.
     bool visible = camera && screen.z > 0.0f && IsActiveAndEnabled() && BoardOpen();
     widget->SetActive(visible);
     if (!visible)

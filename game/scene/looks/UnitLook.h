@@ -28,7 +28,7 @@ class LevelBadge : public Component {
 public:
     static constexpr const char* CANVAS_NAME = "UnitBadges";
     static constexpr int CANVAS_SORT_ORDER = -1;
-    static constexpr float SIZE = 54.0f;                   // canvas units across
+    static constexpr float SIZE = 64.0f;                   // canvas units across
     static constexpr Vec3 FROM_FEET{-0.55f, 0.35f, -0.5f}; // world units, toward the camera's left
 
     int level = 0; // the unit's level, from 0

@@ -129,17 +129,14 @@ TEST_F(MergeBoard, MergingTwoEqualUnitsMakesOneOfTheNextLevelAndSavesOnlyItATent
     EXPECT_LT(Vec3::Distance(merged->Node().Position(), where), 1e-4f);
     EXPECT_EQ(Effects("MergeEffect"), std::vector<Vec3>{where});
 
-    // The merged units are gone at the end of the frame, which frees the dragged one's cell.
-    StoreBoard({{0, "9", 9}});
-    Frames(1);
-    EXPECT_EQ(UnitAt(0), nullptr);
-    EXPECT_THAT(Occupied(), ElementsAre("1:1/1"));
-    // Not saved yet at the merge; 0.1 s later the save lists the new unit alone.
-    EXPECT_EQ(SavedBoard()->mergePanelUnits.front().id, "9");
-    Seconds(0.1f);
+    // Saved at the merge, without the two units it destroys: the new unit alone.
     std::optional<UnitsSave> saved = SavedBoard();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->mergePanelUnits, (std::vector<MergePanelUnit>{{1, "1", 1}}));
+    // The merged units are gone at the end of the frame, which frees the dragged one's cell.
+    Frames(1);
+    EXPECT_EQ(UnitAt(0), nullptr);
+    EXPECT_THAT(Occupied(), ElementsAre("1:1/1"));
 }
 
 TEST_F(MergeBoard, TheMergeRuleRefusesOtherKindsOtherLevelsAndTheHighestLevel) {

@@ -80,8 +80,9 @@ TEST_F(GameSession, AFreshStartSlidesTheBoatInGrantsAWoodcutterAndOpensTheMergeP
         Board().CurrentBoat()->GridItems()[static_cast<size_t>(cell)]->Node().Position() + Board().highOffset;
     EXPECT_NEAR((starter->Node().Position() - onCell).Length(), 0.0f, 1e-4f);
 
-    // A fresh game keeps no board and marks the island as level 0's.
-    EXPECT_FALSE(SavedBoard());
+    // A fresh game keeps its starter's board and marks the island as level 0's.
+    ASSERT_TRUE(SavedBoard());
+    EXPECT_EQ(SavedBoard()->mergePanelUnits.size(), 1u);
     EXPECT_TRUE(DataFolder::Exists("level.json"));
     EXPECT_FALSE(LevelManager::Instance()->NeedLoadLevelFromSave());
 }

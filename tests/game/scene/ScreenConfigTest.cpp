@@ -35,6 +35,7 @@ TEST(ScreenConfig, ADamagedSectionKeepsItsDefaultWithALineAndTheOthersAreRead) {
         {"two boat pictures", R"("nextBoatPictures":["a","b"])", "nextBoatPictures"},
         {"a picture that is a number", R"("nextBoatPictures":["a","b",3])", "nextBoatPictures"},
         {"a window without a button", R"("restartWindow":{"title":"Lost"})", "restartWindow"},
+        {"a line that is a number", R"("texts":{"level":4,"boardFull":"No room"})", "texts.level"},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.what);
@@ -47,7 +48,12 @@ TEST(ScreenConfig, ADamagedSectionKeepsItsDefaultWithALineAndTheOthersAreRead) {
         EXPECT_EQ(config.nextBoatPictures, defaults.nextBoatPictures);
         EXPECT_EQ(config.restartWindow, defaults.restartWindow);
         EXPECT_EQ(config.startButton.caption, "Go");
+        EXPECT_EQ(config.texts.level, defaults.texts.level);
     }
+    // A good line beside a bad one is read.
+    ScreenConfig config =
+        ScreenConfig::Parse(R"({"texts":{"level":4,"boardFull":"No room"}})", "screen.json");
+    EXPECT_EQ(config.texts.boardFull, "No room");
 }
 
 } // namespace
