@@ -125,7 +125,9 @@ private:
     }
 
     void BeginLevelIfNew() {
-        const int level = Prefs::GetInt(PREF_LEVEL);
+        // The level this scene plays: the stored one moves on as soon as a level is paid for.
+        const LevelManager* manager = LevelManager::Instance();
+        const int level = manager ? manager->currentLevel : Prefs::GetInt(PREF_LEVEL);
         if (current && current->level == level)
             return;
         current = AutoplayLevel{};

@@ -1,5 +1,6 @@
 #include "app/DesktopSession.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/Scene.h"
@@ -39,6 +40,7 @@ void DesktopSession::OnPointer(const PointerEvent& e) {
         pressInPicture = true;
         if (awaitingResume) {
             awaitingResume = false;
+            HoldSound();
             swallowing = true;
             return;
         }
@@ -63,6 +65,7 @@ void DesktopSession::OnLifecycle(LifecycleEvent e) {
     switch (e) {
     case LifecycleEvent::FocusLost:
         Flush();
+        unfocused = true;
         break;
     case LifecycleEvent::Minimised:
     case LifecycleEvent::Background:
@@ -78,8 +81,16 @@ void DesktopSession::OnLifecycle(LifecycleEvent e) {
         hidden = false;
         break;
     case LifecycleEvent::FocusGained:
+        if (unfocused)
+            awaitingResume = true;
+        unfocused = false;
         break;
     }
+    HoldSound();
+}
+
+void DesktopSession::HoldSound() {
+    scene.System<AudioSystem>().SetHeld(hidden || unfocused || awaitingResume);
 }
 
 void DesktopSession::OnKey(Key key) {
@@ -104,7 +115,7 @@ void DesktopSession::Flush() {
 void DesktopSession::Advance(float realSeconds) {
     float ms = std::max(realSeconds, 0.0f) * 1000.0f;
     frameMs = frameMs == 0.0f ? ms : frameMs + (ms - frameMs) * FRAME_TIME_SMOOTHING;
-    if (hidden || awaitingResume || !running)
+    if (hidden || unfocused || awaitingResume || !running)
         return;
     scene.Step(std::clamp(realSeconds, 0.0f, MAX_STEP_SECONDS));
 }

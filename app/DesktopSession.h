@@ -12,9 +12,9 @@ class Scene;
 // The desktop window's events applied to the running game, apart from SDL so that
 // tests can play it: the portrait picture letterboxed in the drawable area, the
 // pointer handed to the scene's pointer device in the picture's own pixels, the
-// preferences flushed whenever the app may be about to disappear, game time held
-// while the window is minimised or in the background and until a tap after it comes
-// back, Escape to quit, F3 for the frame time.
+// preferences flushed whenever the app may be about to disappear, game time and the
+// sound held while the window is minimised, in the background or out of focus and until
+// a tap after it comes back, Escape to quit, F3 for the frame time.
 class DesktopSession : public PlatformHandler {
 public:
     static constexpr float PORTRAIT_ASPECT = 9.0f / 16.0f; // width over height of the picture
@@ -47,11 +47,13 @@ public:
 
 private:
     void Flush();
+    void HoldSound();
 
     Scene& scene;
     Viewport viewport;
     bool running = true;
     bool hidden = false;
+    bool unfocused = false; // another window has the focus: play waits for it to come back
     bool awaitingResume = false;
     bool showFrameTime = false;
     bool pressInPicture = false; // the pointer went down inside the picture and is held

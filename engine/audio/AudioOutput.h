@@ -17,6 +17,8 @@ public:
     virtual void Pump(Mixer& mixer, float seconds) = 0;
     // While held the output plays nothing and takes nothing; what it had queued waits.
     virtual void SetHeld(bool held) = 0;
+    // Nobody hears this output: there is no need to render sounds for it.
+    virtual bool Silent() const { return false; }
 };
 
 } // namespace dh

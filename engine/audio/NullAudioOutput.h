@@ -13,6 +13,7 @@ public:
     int SampleRate() const override { return SAMPLE_RATE; }
     void Pump(Mixer& mixer, float seconds) override;
     void SetHeld(bool) override {}
+    bool Silent() const override { return true; }
 
 private:
     double owed = 0.0; // frames of time passed but not yet skipped, < 1

@@ -4,6 +4,7 @@
 #include "engine/storage/FileRead.h"
 #include "engine/storage/WriteFaults.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <system_error>
@@ -70,7 +71,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
     // The leading dot keeps temporary names out of the data folder's own names, which
     // may not start with one. The process id and a counter keep writers apart; a name
     // left by a crashed run is stepped over.
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter = 0;
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {

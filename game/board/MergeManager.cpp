@@ -13,6 +13,7 @@
 #include "game/flow/SaveKeys.h"
 #include "game/flow/UnitsSave.h"
 #include "game/fx/ParticlesManager.h"
+#include "game/fx/SoundManager.h"
 #include "game/services/MainAnalitics.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/TutorialManager.h"
@@ -65,7 +66,10 @@ void MergeManager::OnEnable() {
         .System<Tweens>()
         .MoveX(*boatPoint, 0.0f, SLIDE_SECONDS)
         .SetEase(Ease::OutSine)
-        .OnComplete([this] { StartMerge(); })
+        .OnComplete([this] {
+            PlayGameSound(GameSound::BoatArrived);
+            StartMerge();
+        })
         .LinkTo(*this);
 }
 
@@ -157,6 +161,7 @@ void MergeManager::InstUnit(const std::string& id, int level, int gridIndex) {
 
 void MergeManager::BuyUnit(const std::string& id) {
     if (InstUnit(id, 0)) {
+        PlayGameSound(GameSound::Purchase);
         const UnitParamsData* params = mergeData->GetUnitParamsData(id, 0);
         MoneyManager* money = MoneyManager::Instance();
         if (params && money)
@@ -223,6 +228,15 @@ std::map<int, Unit*> MergeManager::GetUnitsOnGrid() const {
     return units;
 }
 
+std::optional<std::pair<Unit*, Unit*>> MergeManager::MergeablePair() const {
+    const std::vector<Unit*> units = GetAllUnits();
+    for (size_t a = 0; a < units.size(); ++a)
+        for (size_t b = a + 1; b < units.size(); ++b)
+            if (CanMerge(units[a], units[b]))
+                return std::pair{units[a], units[b]};
+    return std::nullopt;
+}
+
 bool MergeManager::CanMerge(const Unit* a, const Unit* b) const {
     if (!a || !b || a == b || !mergeData || a->id != b->id || a->level != b->level)
         return false;
@@ -244,6 +258,7 @@ bool MergeManager::Merge(Unit* a, Unit* b) {
         cell->unit = merged;
     if (ParticlesManager* particles = ParticlesManager::Instance())
         particles->InitMergeParticle(position);
+    PlayGameSound(GameSound::Merge, level);
     Destroy(a->Node());
     Destroy(b->Node());
     // Saved in the frame of the drop, which also stores the tutorial's step: the two

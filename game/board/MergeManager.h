@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dh {
@@ -80,6 +81,8 @@ public:
     std::vector<Unit*> GetAllUnits() const;
     // Grid index to unit for every occupied cell, dead units included.
     std::map<int, Unit*> GetUnitsOnGrid() const;
+    // The first two living units, in board order, that can merge; none when no two can.
+    std::optional<std::pair<Unit*, Unit*>> MergeablePair() const;
     // Merges `a` (dragged) onto `b`: a unit of the next level in `b`'s cell, both old ones
     // destroyed, and a save 0.1 s later. Each call is a tutorial step, merged or not.
     bool Merge(Unit* a, Unit* b);

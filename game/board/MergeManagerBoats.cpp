@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/fx/SoundManager.h"
 #include "game/island/Level.h"
 #include "game/island/LevelRandom.h"
 #include "game/ui/MainUI.h"
@@ -76,6 +77,7 @@ void MergeManager::BuyNewBoat() {
     Prefs::SetInt(PREF_BOAT, levelBoat);
     Prefs::Save();
     BuyBoat(levelBoat);
+    PlayGameSound(GameSound::BoatBought);
     if (MainUI* ui = MainUI::Instance()) {
         ui->ShowBuyButtons(true);
         if (ui->buyButtonsPanel)
@@ -134,6 +136,7 @@ void MergeManager::UpgradeBoat() {
         return;
     }
     currentBoat->Upgrade();
+    PlayGameSound(GameSound::CellOpened);
     if (MoneyManager* money = MoneyManager::Instance())
         money->Buy(currentBoat->PriceUpgrade());
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/fx/ParticlesManager.h"
+#include "game/fx/SoundManager.h"
 
 #include <limits>
 
@@ -47,6 +48,7 @@ void MergeManager::StartDrag(const InputCallbackContext&) {
     if (!along)
         return;
     selectedUnit = unit;
+    PlayGameSound(GameSound::UnitPickedUp);
     curssorOffset = ray->GetPoint(*along) - unit->Node().Position();
     // A unit still gliding onto a cell is taken from the glide, which would fight the finger.
     GetScene().System<Tweens>().KillTweensOf(unit->Node());
@@ -106,7 +108,9 @@ void MergeManager::EndDrag(const InputCallbackContext&) {
         return;
     DropTarget found = FindTarget(*dragged);
     bool placed = false;
+    bool mergeTried = false;
     if (found.unit) {
+        mergeTried = true;
         placed = Merge(dragged, found.unit);
     } else if (found.cell) {
         Unit* holder = found.cell->unit.Get();
@@ -117,11 +121,17 @@ void MergeManager::EndDrag(const InputCallbackContext&) {
             found.cell->unit = dragged;
             placed = true;
         } else {
+            mergeTried = true;
             placed = Merge(dragged, holder);
         }
     }
     if (!placed)
         ReturnSelected();
+    // A merge made has a sound of its own.
+    if (!mergeTried)
+        PlayGameSound(GameSound::UnitDropped);
+    else if (!placed)
+        PlayGameSound(GameSound::MergeRefused);
     selectedUnit.Reset();
 }
 

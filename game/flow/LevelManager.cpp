@@ -46,7 +46,14 @@ void LevelManager::OnCreate() {
     }
     if (levelSave && NeedLoadLevelFromSave())
         island->Load(*levelSave);
-    island->Save(levelNumber, levelPrefab, islandRotation);
+    SaveLevelOnceStarted();
+}
+
+void LevelManager::SaveLevelOnceStarted() {
+    // At the first frame, after every second phase: the resources hold their stock by
+    // then, and a fresh board has been saved, so a kill between the two writes leaves a
+    // record of the level before, which resumes nothing.
+    Invoke([this] { SaveLevel(); }, 0.0f);
 }
 
 void LevelManager::SpawnLoadRandomLevels(int, const ReadWriteJson& readWriteJson) {
@@ -76,21 +83,28 @@ void LevelManager::SpawnLoadRandomLevels(int, const ReadWriteJson& readWriteJson
     }
     if (!resume || randomLevleNum != levelSave->levelPrefab || !island->LoadLevel(*levelSave))
         island->InitLevel();
-    // Written at once, as a hand-made island is, so that a board bought before the first
-    // run resumes with this island after a relaunch.
-    island->Save(Prefs::GetInt(PREF_LEVEL), levelPrefab, islandRotation);
+    // Written as a hand-made island is, so that a board bought before the first run
+    // resumes with this island after a relaunch.
+    SaveLevelOnceStarted();
 }
 
 bool LevelManager::NeedLoadLevelFromSave() const {
     return levelSave && levelSave->levelNumber == Prefs::GetInt(PREF_LEVEL);
 }
 
-void LevelManager::FinishLevel() {
+void LevelManager::StoreLevelComplete() {
+    if (completionStored)
+        return;
+    completionStored = true;
     int n = Prefs::GetInt(PREF_LEVEL);
     if (randomLevleNum != -1)
         Prefs::SetInt(PREF_PREVIOUS_LEVEL, randomLevleNum);
     Prefs::SetInt(PREF_LEVEL, n + 1);
     Prefs::Save();
+}
+
+void LevelManager::FinishLevel() {
+    StoreLevelComplete();
     GetScene().ReloadActive();
 }
 
@@ -103,6 +117,10 @@ void LevelManager::Restart() {
 }
 
 void LevelManager::SaveLevel() {
+    // Once the level is stored as finished, "Level" names the next one: a record of this
+    // island under that number would resume it there.
+    if (completionStored)
+        return;
     if (Level* island = Level::Instance())
         island->Save(Prefs::GetInt(PREF_LEVEL), levelPrefab, islandRotation);
 }

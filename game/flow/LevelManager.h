@@ -31,7 +31,12 @@ public:
 
     // True when the record read at start-up belongs to the level stored under "Level".
     bool NeedLoadLevelFromSave() const;
-    // Stores the next level number (and the random template just played) and reloads.
+    // Stores the level as finished: the next level number (and the random template just
+    // played), flushed with the balance. The island calls it when the level is paid for,
+    // so that quitting on the level-complete window moves on rather than replays; only
+    // the first call of a level counts.
+    void StoreLevelComplete();
+    // Stores the level as finished, unless that is done, and reloads: the next level.
     void FinishLevel();
     // Reload the scene, changing no stored value.
     void GoToNextLevel();
@@ -43,8 +48,12 @@ public:
 
 private:
     // A random island: rebuilt from "randomLevel" when that names this level (the board
-    // then resumes with it), else drawn afresh; saved at once either way.
+    // then resumes with it), else drawn afresh; saved once the scene has started either way.
     void SpawnLoadRandomLevels(int numLevel, const ReadWriteJson& readWriteJson);
+    // The start-up save of the island, once the scene has started.
+    void SaveLevelOnceStarted();
+
+    bool completionStored = false; // this level's completion is stored
 };
 
 } // namespace dh

@@ -25,6 +25,9 @@ namespace {
 
 constexpr std::string_view TAG = "island";
 constexpr std::string_view CLONE_SUFFIX = "(Clone)";
+// A saved resource is the authored one at the same place: saves keep positions to the
+// digit, so this only absorbs float noise.
+constexpr float RESTORE_MATCH_DISTANCE = 0.01f; // world units
 
 std::string WithoutClone(std::string name) {
     for (size_t at = name.find(CLONE_SUFFIX); at != std::string::npos; at = name.find(CLONE_SUFFIX, at))
@@ -215,6 +218,9 @@ void Level::CheckAllUnitsHome() {
             board->FinishLevel();
         if (FinishUnitSellPanel* panel = FinishUnitSellPanel::Instance())
             panel->SetAll();
+        // The sale is paid: from here a relaunch is on the next level.
+        if (LevelManager* manager = LevelManager::Instance())
+            manager->StoreLevelComplete();
         if (MainAnalitics* analitics = MainAnalitics::Instance())
             analitics->FinishLevel(level);
         return;
@@ -266,7 +272,41 @@ void Level::Save(int levelNumber, int levelPrefab, float islandRotation) {
     ReadWriteJson().WriteToDisk(MakeSave(levelNumber, levelPrefab, islandRotation), SAVE_LEVEL);
 }
 
-void Level::Load(const LevelSave&) {}
+void Level::Load(const LevelSave& save) {
+    // Each entry is used once, so two resources of one kind standing together take one each.
+    std::vector<bool> taken(save.resourceSaves.size(), false);
+    int whole = 0;
+    for (const Ref<Resurce>& ref : resurses) {
+        Resurce* resurce = ref.Get();
+        if (!resurce)
+            continue;
+        const std::string name = WithoutClone(resurce->Node().Name());
+        const Vec3 at = resurce->Node().Position();
+        const ResourceSave* entry = nullptr;
+        for (size_t i = 0; i < save.resourceSaves.size() && !entry; ++i) {
+            const ResourceSave& candidate = save.resourceSaves[i];
+            const Vec3 saved{candidate.xPos, candidate.yPos, candidate.zPos};
+            if (!taken[i] && candidate.prefabName == name &&
+                (saved - at).Length() <= RESTORE_MATCH_DISTANCE) {
+                taken[i] = true;
+                entry = &candidate;
+            }
+        }
+        if (!entry) {
+            ++whole;
+            continue;
+        }
+        if (entry->countRes > resurce->countResuceTotal) {
+            LogTagged(TAG, "saved " + name + " holds " + std::to_string(entry->countRes) +
+                               ", more than its stock; it stays whole");
+            continue;
+        }
+        resurce->LoadDestroyedRes(std::max(entry->countRes, 0));
+    }
+    if (whole > 0)
+        LogTagged(TAG, "saved island has no entry for " + std::to_string(whole) +
+                           " of its resources at their place; they stay whole");
+}
 
 LevelSave Level::MakeSave(int levelNumber, int levelPrefab, float islandRotation) const {
     LevelSave save;
@@ -283,7 +323,7 @@ LevelSave Level::MakeSave(int levelNumber, int levelPrefab, float islandRotation
         entry.xPos = at.x;
         entry.yPos = at.y;
         entry.zPos = at.z;
-        entry.countRes = resurce->countResuceCurrent;
+        entry.countRes = resurce->StockLeft();
         save.resourceSaves.push_back(std::move(entry));
     }
     return save;

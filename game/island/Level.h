@@ -62,8 +62,9 @@ public:
 
     // Writes the island record "level" with the given identity.
     virtual void Save(int levelNumber, int levelPrefab, float islandRotation);
-    // The restore hook of a resumed hand-made level. A hand-made island always starts
-    // full, so it changes nothing; only the board resumes.
+    // Resumes a hand-made level's island: each resource takes the remaining stock of the
+    // saved entry with its template's name at its place. A resource the record does not
+    // name, or names with more than its stock, stays whole (logged).
     void Load(const LevelSave& save);
 
     Phase CurrentPhase() const { return phase; }

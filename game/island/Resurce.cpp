@@ -11,6 +11,7 @@
 #include "game/core/ConstParams.h"
 #include "game/core/Tools.h"
 #include "game/fx/ParticlesManager.h"
+#include "game/fx/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,6 +127,8 @@ SceneNode* Resurce::InstResurceBackpack() {
 }
 
 void Resurce::ExtractionEffect() {
+    if (SoundManager* sounds = SoundManager::Instance())
+        sounds->PlayResurceHit(id);
     if (SceneNode* model = modelResurce.Get()) {
         // Back to the start first, so that the shakes of many blows never add up to drift.
         // A shake still running from an earlier blow would go on writing its own offsets
@@ -166,6 +169,7 @@ void Resurce::SetDestroyEffect() {
         tweens.Rotate(*piece, Tools::RandomRotation().EulerAngles(), BREAK_SECONDS);
     }
     groupsPartOfRes.pop_back();
+    PlayGameSound(GameSound::PieceBroken);
 }
 
 bool Resurce::CheckDead() {

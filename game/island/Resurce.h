@@ -41,6 +41,9 @@ public:
     void ExtractionEffect();
     // True, marking the resource dead, once the stock is used up.
     bool CheckDead();
+    // The stock left, units: the full stock until the initialisation sets it, so that an
+    // island saved before its resources have started records them whole.
+    int StockLeft() const { return wasInited ? countResuceCurrent : countResuceTotal; }
     void Dead() { isDead = true; }
     // Brings a fresh resource to a partly harvested state: `currentCount2` units left
     // (stored as given), one group of pieces gone, 0.2 s from now, per missing unit.

@@ -12,10 +12,12 @@
 #include "game/scene/Decorations.h"
 #include "game/scene/IslandTemplates.h"
 #include "game/scene/ParticleTemplates.h"
+#include "game/scene/PauseBuilder.h"
 #include "game/scene/ResourceTemplates.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/ScreenBuilder.h"
 #include "game/scene/ScreenConfig.h"
+#include "game/scene/SoundBuilder.h"
 #include "game/scene/TutorialBuilder.h"
 #include "game/scene/UnitTemplates.h"
 #include "game/scene/looks/GameLooks.h"
@@ -92,6 +94,7 @@ void FrameDeck(Scene& scene, const SceneConfig& config, const ScreenWidgets& scr
 void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, SceneNode& boatPoint,
                    bool withTutorial) {
     ScreenWidgets screen = BuildScreen(scene, ScreenConfig::Load("screen.json"), *assets.mergeData);
+    screen.topWidgets.push_back(BuildPausePanel(scene));
     FrameDeck(scene, config, screen);
     BuildLevelManager(scene, config, assets);
     BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
@@ -101,6 +104,7 @@ void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, 
     money.moneyText = screen.moneyText;
 
     BuildParticles(scene);
+    BuildSounds(scene);
     scene.CreateNode("MyTween").AddComponent<MyTween>();
     if (withTutorial)
         BuildTutorial(scene);

@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "game/board/MergeData.h"
 #include "game/scene/ScreenConfig.h"
+#include "game/scene/WidgetParts.h"
 #include "game/ui/BuyButtonData.h"
 #include "game/ui/BuyButtonsPanel.h"
 #include "game/ui/FinishUnitSellPanel.h"
@@ -38,58 +39,11 @@ constexpr Vec2 WIDE_BUTTON_SIZE{(BAR_WIDTH - GAP) / 2.0f, 200.0f};
 constexpr Vec2 WINDOW_BUTTON_SIZE{560.0f, 190.0f};
 constexpr Vec2 WINDOW_PANEL_SIZE{880.0f, 620.0f};
 
-constexpr Color TEXT_COLOR = Color::White();
 constexpr Color START_COLOR = Color::Hex(0x3cb44b);
-constexpr Color WINDOW_DIM = Color(0.0f, 0.0f, 0.0f, 0.55f);
-constexpr Color WINDOW_PANEL_COLOR = Color::Hex(0x2b4c7e);
-constexpr Color WINDOW_BUTTON_COLOR = Color::Hex(0xf5a623);
 constexpr Color SALE_LABEL_COLOR = Color::Hex(0xffd700);
 constexpr Color BAR_BACK_COLOR = Color(0.1f, 0.1f, 0.1f, 0.7f);
 constexpr Color BAR_FILL_COLOR = Color::Hex(0x5cd65c);
 constexpr Color UNIT_PANEL_COLOR = Color(0.0f, 0.0f, 0.0f, 0.45f);
-
-RectTransform& Place(SceneNode& node, Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 position = {}) {
-    RectTransform& rect = node.AddComponent<RectTransform>();
-    rect.SetAnchor(anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-// Fills the parent's rectangle, `inset` canvas units in from each edge.
-RectTransform& Fill(SceneNode& node, float inset = 0.0f) {
-    RectTransform& rect = node.AddComponent<RectTransform>();
-    rect.SetAnchorMin({0.0f, 0.0f});
-    rect.SetAnchorMax({1.0f, 1.0f});
-    rect.SetSizeDelta({-2.0f * inset, -2.0f * inset});
-    return rect;
-}
-
-Text& AddText(SceneNode& node, const std::string& s, float fontSize, Color color = TEXT_COLOR) {
-    Text& text = node.AddComponent<Text>();
-    text.SetText(s);
-    text.SetFontSize(fontSize);
-    text.SetColor(color);
-    return text;
-}
-
-Image& AddImage(SceneNode& node, Color color, std::string sprite = {}) {
-    Image& image = node.AddComponent<Image>();
-    image.SetColor(color);
-    image.SetSprite(std::move(sprite));
-    return image;
-}
-
-// A plain button: a coloured rectangle with a caption.
-Button& AddCaptionButton(SceneNode& node, Color color, const std::string& caption, float fontSize) {
-    AddImage(node, color, "button_back");
-    Button& button = node.AddComponent<Button>();
-    SceneNode& label = node.CreateChild("Caption");
-    Fill(label, 12.0f);
-    AddText(label, caption, fontSize);
-    return button;
-}
 
 struct BuyButtonLooks {
     BuyButtonData active;

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "game/board/MergeManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/fx/SoundManager.h"
 #include "game/island/Level.h"
 #include "game/ui/TutorialManager.h"
 
@@ -99,10 +100,12 @@ void MainUI::ShowUpgradeBoatButton(bool b) {
 
 void MainUI::LevelComplite() {
     SetShown(levelCompliteWindow, true);
+    PlayGameSound(GameSound::LevelComplete);
 }
 
 void MainUI::ShowRestart() {
     SetShown(restartWindow, true);
+    PlayGameSound(GameSound::LevelLost);
 }
 
 void MainUI::CheckBuyButtons() {

@@ -6,17 +6,20 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/WidgetTweens.h"
 #include "game/board/MergeManager.h"
+#include "game/board/MoneyManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/ui/MainUI.h"
 
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace dh {
 
 namespace {
 
 constexpr std::string_view TAG = "tutorial";
+constexpr std::string_view WOODCUTTER_KIND = "1";
 
 Vec2 ScreenPoint(const Camera& camera, Vec3 world) {
     Vec3 p = camera.WorldToScreenPoint(world);
@@ -49,8 +52,9 @@ void TutorialManager::OnDestroy() {
 }
 
 void TutorialManager::ProcesStep() {
-    Prefs::SetInt(PREF_TUT_STEP, curStep);
-    const int step = curStep++;
+    const int step = StepWithAWayForward(curStep);
+    Prefs::SetInt(PREF_TUT_STEP, step);
+    curStep = step + 1;
     switch (step) {
     case 0:
         StartFirstLevel();
@@ -71,6 +75,33 @@ void TutorialManager::ProcesStep() {
         break;
     }
     Prefs::Save();
+}
+
+int TutorialManager::StepWithAWayForward(int step) const {
+    // Step 2 shows no button and step 1 only the woodcutter's, so either would leave
+    // nothing to press when the board cannot follow it: a kill after the purchase was
+    // paid but before the board was saved leaves one unit, and a run may not pay for
+    // the second woodcutter. Such a step gives way to the one before it; a run can
+    // always be started.
+    if (step == MERGE_STEP && !HasMergeablePair())
+        step = BUY_STEP;
+    if (step == BUY_STEP && !CanBuyWoodcutter())
+        step = START_STEP;
+    return step;
+}
+
+bool TutorialManager::HasMergeablePair() {
+    const MergeManager* board = MergeManager::Instance();
+    return board && board->MergeablePair();
+}
+
+bool TutorialManager::CanBuyWoodcutter() {
+    const MergeManager* board = MergeManager::Instance();
+    const MoneyManager* money = MoneyManager::Instance();
+    if (!board || !money || !board->mergeData || !board->HaveFreeSpace())
+        return false;
+    const UnitParamsData* woodcutter = board->mergeData->GetUnitParamsData(WOODCUTTER_KIND, 0);
+    return woodcutter && money->totalMoney >= woodcutter->price;
 }
 
 void TutorialManager::PrepareFirstLevel() {
@@ -131,16 +162,17 @@ void TutorialManager::StartPointer() {
     const MergeManager* board = MergeManager::Instance();
     if (!board || !pointer)
         return;
-    const std::vector<Unit*> units = board->GetAllUnits();
-    if (units.size() < 2)
+    // The pair the player can merge: the step runs only while there is one.
+    const std::optional<std::pair<Unit*, Unit*>> pair = board->MergeablePair();
+    if (!pair)
         return;
     // At load the camera is enabled only after every registration: look again.
     if (!cam)
         cam = Ref<Camera>(Camera::Main());
     if (!cam)
         return;
-    const Vec2 from = ScreenPoint(*cam, units[0]->Node().Position());
-    const Vec2 to = ScreenPoint(*cam, units[1]->Node().Position());
+    const Vec2 from = ScreenPoint(*cam, pair->first->Node().Position());
+    const Vec2 to = ScreenPoint(*cam, pair->second->Node().Position());
     pointer->SetAnchoredPosition(from);
     pointer->Node().SetActive(true);
     pointerTween = AnchorPosTo(GetScene().System<Tweens>(), *pointer, to, POINTER_SECONDS).SetLoops(-1);

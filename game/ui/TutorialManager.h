@@ -35,7 +35,8 @@ public:
 
     // The step event: the board calls it when a merge phase opens, after every attempt to
     // buy a unit and at every attempt to merge. Stores the step being started, runs it
-    // (none once all five have run) and flushes the store.
+    // (none once all five have run) and flushes the store. A step the board cannot follow
+    // gives way to one it can.
     void ProcesStep();
     // Called by the board once its units are restored or the starter unit is placed:
     // nothing to press while the boat comes in.
@@ -45,7 +46,8 @@ public:
     void StartFirstLevel();
     // Woodcutter button only.
     void ShowBuyButton();
-    // No button; the pointer moves from the first unit of the board to the second.
+    // No button; the pointer moves from one unit to another it can merge with: the first
+    // such pair of the board.
     void ShowMergeTutorial();
     // Start button only; the pointer stops and hides.
     void HideMergeTutorial();
@@ -53,6 +55,16 @@ public:
     bool CanShowBoatButtons() const { return false; }
 
 private:
+    static constexpr int START_STEP = 0;
+    static constexpr int BUY_STEP = 1;
+    static constexpr int MERGE_STEP = 2;
+
+    // The step to run for the one due: the merge step needs two units that can merge, the
+    // buy step a woodcutter the player can pay for and a free cell; otherwise the step
+    // before runs, down to the start step.
+    int StepWithAWayForward(int step) const;
+    static bool HasMergeablePair();
+    static bool CanBuyWoodcutter();
     // Start, woodcutter and upgrade buttons; the registration ends shortly after.
     void EndTutorial();
     // Woodcutter button only, everything else hidden.

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/fx/ParticlesManager.h"
+#include "game/fx/SoundManager.h"
 #include "game/island/Level.h"
 #include "game/units/Facing.h"
 #include "game/units/Unit.h"
@@ -41,6 +42,7 @@ void FIreGun::Chop() {
     }
     if (ParticlesManager* particles = ParticlesManager::Instance())
         particles->Shot(muzzle);
+    PlayGameSound(GameSound::Shot);
 }
 
 } // namespace dh

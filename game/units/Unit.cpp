@@ -6,6 +6,7 @@
 #include "game/board/MoneyManager.h"
 #include "game/core/ConstParams.h"
 #include "game/core/Tools.h"
+#include "game/fx/SoundManager.h"
 #include "game/island/Level.h"
 #include "game/island/Resurce.h"
 #include "game/ui/InfoPanels.h"
@@ -96,6 +97,8 @@ void Unit::ClearBackPack() {
         view->Finish(nullptr);
     if (!backpack)
         return;
+    if (backpack->GetCountitems() > 0)
+        PlayGameSound(GameSound::LoadDelivered);
     if (MoneyManager* money = MoneyManager::Instance())
         money->SellBackback(*backpack);
     backpack->ClearBackPack();
@@ -115,6 +118,7 @@ void Unit::Death() {
     if (isDead)
         return;
     isDead = true;
+    PlayGameSound(sideID >= ConstParams::ENEMY_SIDE ? GameSound::EnemyDeath : GameSound::UnitDeath);
     if (Level* level_ = Level::Instance())
         level_->RemoveUnit(this);
     if (Animator* a = animator.Get())

@@ -1,5 +1,6 @@
 #include "app/DesktopSession.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Camera.h"
 #include "engine/scene/Scene.h"
@@ -81,23 +82,27 @@ TEST_F(DesktopSessionTest, APressInTheBarsIsNoPressAtAll) {
     EXPECT_EQ(Finger().Position(), Vec2(170, 500));
 }
 
-TEST_F(DesktopSessionTest, EveryWayOfLeavingTheScreenFlushesThePreferences) {
+TEST_F(DesktopSessionTest, EveryWayOfLeavingTheScreenFlushesThePreferencesAndHoldsTheSound) {
     struct Case {
         LifecycleEvent event;
         bool flushes;
-        bool holdsPlay;
+        bool hides;
+        bool holdsSound;
     };
     const Case cases[] = {
-        {LifecycleEvent::FocusLost, true, false}, {LifecycleEvent::Minimised, true, true},
-        {LifecycleEvent::Background, true, true}, {LifecycleEvent::FocusGained, false, false},
-        {LifecycleEvent::Restored, false, false}, {LifecycleEvent::Foreground, false, false},
+        {LifecycleEvent::FocusLost, true, false, true},  {LifecycleEvent::Minimised, true, true, true},
+        {LifecycleEvent::Background, true, true, true},  {LifecycleEvent::FocusGained, false, false, false},
+        {LifecycleEvent::Restored, false, false, false}, {LifecycleEvent::Foreground, false, false, false},
     };
+    AudioSystem& audio = scene.System<AudioSystem>();
     for (const Case& c : cases) {
         Flushed();
+        audio.SetHeld(false);
         DesktopSession fresh(scene, 540, 960);
         fresh.OnLifecycle(c.event);
         EXPECT_EQ(Flushed(), c.flushes) << static_cast<int>(c.event);
-        EXPECT_EQ(fresh.Hidden(), c.holdsPlay) << static_cast<int>(c.event);
+        EXPECT_EQ(fresh.Hidden(), c.hides) << static_cast<int>(c.event);
+        EXPECT_EQ(audio.Held(), c.holdsSound) << static_cast<int>(c.event);
         EXPECT_FALSE(fresh.AwaitingResume()) << static_cast<int>(c.event);
     }
     Flushed();
@@ -110,12 +115,14 @@ TEST_F(DesktopSessionTest, GameTimeWaitsWhileHiddenAndUntilATapAfterComingBack) 
     session.Advance(1.0f / 60);
     ASSERT_EQ(StepsTaken(), 1);
     for (auto [away, back] : {std::pair{LifecycleEvent::Minimised, LifecycleEvent::Restored},
-                              std::pair{LifecycleEvent::Background, LifecycleEvent::Foreground}}) {
+                              std::pair{LifecycleEvent::Background, LifecycleEvent::Foreground},
+                              std::pair{LifecycleEvent::FocusLost, LifecycleEvent::FocusGained}}) {
         int before = StepsTaken();
         session.OnLifecycle(away);
         session.Advance(1.0f / 60);
         session.OnLifecycle(back);
         EXPECT_TRUE(session.AwaitingResume());
+        EXPECT_TRUE(scene.System<AudioSystem>().Held());
         session.Advance(1.0f / 60);
         EXPECT_EQ(StepsTaken(), before);
         EXPECT_EQ(std::get<ScreenText>(session.Frame(nullptr).overlay.back()).text,
@@ -125,6 +132,7 @@ TEST_F(DesktopSessionTest, GameTimeWaitsWhileHiddenAndUntilATapAfterComingBack) 
         Tap(500, 500);
         session.Advance(1.0f / 60);
         EXPECT_FALSE(session.AwaitingResume());
+        EXPECT_FALSE(scene.System<AudioSystem>().Held());
         EXPECT_EQ(StepsTaken(), before + 1);
         EXPECT_FALSE(Finger().PressedThisFrame());
         EXPECT_FALSE(Finger().ReleasedThisFrame());

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,9 +60,12 @@ protected:
         Prefs::Open(folder / PREFS_FILE);
         Random::Seed(seed);
         scene = std::make_unique<Scene>();
+        BeforeLoad(*scene);
         scene->RegisterBuilder(std::string(GAME_SCENE), std::move(builder));
         scene->Load(std::string(GAME_SCENE));
     }
+    // What a test gives each new scene before its first load (an audio output, say).
+    virtual void BeforeLoad(Scene&) {}
     // The app is closed (preferences flushed, as the app does at exit) and opened again.
     void Relaunch(uint64_t seed = SEED) {
         Prefs::Save();
@@ -69,6 +73,13 @@ protected:
     }
     // The app is killed: whatever was not flushed is lost.
     void KillAndLaunch(uint64_t seed = SEED) { Launch(seed); }
+    // Back to a fresh install: the scene gone, every file of the data folder removed.
+    void Uninstall() {
+        scene.reset();
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            std::filesystem::remove_all(entry.path());
+        Prefs::Open(folder / PREFS_FILE);
+    }
 
     void Frames(int n) { FixedStepRunner(*scene, STEP).RunFrames(n); }
     void Seconds(float s) { FixedStepRunner(*scene, STEP).RunSeconds(s); }

@@ -1,5 +1,6 @@
 #include "game/units/states/AtackWariorState.h"
 
+#include "game/fx/SoundManager.h"
 #include "game/island/Level.h"
 #include "game/units/Facing.h"
 #include "game/units/RotatorRifle.h"
@@ -80,9 +81,12 @@ void AtackWariorState::Atack() {
     if (!u)
         return;
     Unit* e = NearestEnemy(*u);
-    if (e && Vec3::Distance(u->Node().Position(), e->Node().Position()) <= Reach())
+    if (e && Vec3::Distance(u->Node().Position(), e->Node().Position()) <= Reach()) {
+        // A gun's blow is heard as its shot.
+        if (!u->rangeWarior)
+            PlayGameSound(GameSound::SwordHit);
         e->TakeDamage(static_cast<float>(u->Damage()));
-    else
+    } else
         u->ChangeState(UnitStateMashine::CommandEnum::GoToTargetAfterExtract);
 }
 

@@ -140,6 +140,8 @@ TEST_F(MergeBoard, MergingTwoEqualUnitsMakesOneOfTheNextLevelAndSavesOnlyItATent
 }
 
 TEST_F(MergeBoard, TheMergeRuleRefusesOtherKindsOtherLevelsAndTheHighestLevel) {
+    // Money for a woodcutter, so that the tutorial's buy step has its way forward.
+    Prefs::SetInt(PREF_MONEY, 100);
     Launch({.tutorial = true});
     int top = *catalogue->GetMaxLevelMiners("1");
     struct Case {
@@ -243,6 +245,8 @@ TEST_F(MergeBoard, FinishingTheLevelClosesTheMergePhaseAndSlidesTheBoatAway) {
 }
 
 TEST_F(MergeBoard, TheTutorialCountsTheBoardsEventsAndLeavesAfterItsLastStep) {
+    // Money for the purchases, so that no step lacks its way forward.
+    Prefs::SetInt(PREF_MONEY, 100);
     Launch({.tutorial = true});
     TutorialManager* tutorial = TutorialManager::Instance();
     ASSERT_NE(tutorial, nullptr);

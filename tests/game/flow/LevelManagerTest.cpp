@@ -77,7 +77,9 @@ TEST_F(LevelManagerTest, FirstLaunchBuildsHandMadeIslandZeroAndCompletionCountsI
     EXPECT_EQ(Manager().levelPrefab, 0);
     EXPECT_EQ(Manager().randomLevleNum, -1);
     EXPECT_FALSE(Manager().NeedLoadLevelFromSave());
-    // Start-up writes the island record of the level being played.
+    // Once the scene has started, the island record of the level being played is written.
+    EXPECT_FALSE(ReadSave(SAVE_LEVEL));
+    Frame();
     std::optional<LevelSave> written = ReadSave(SAVE_LEVEL);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->levelNumber, 0);
@@ -98,6 +100,7 @@ TEST_F(LevelManagerTest, FirstLaunchBuildsHandMadeIslandZeroAndCompletionCountsI
     EXPECT_EQ(IslandName(), "Island1(Clone)");
     // The file read named the finished level: a fresh board, and the file now names level 1.
     EXPECT_FALSE(Manager().NeedLoadLevelFromSave());
+    Frame();
     EXPECT_EQ(ReadSave(SAVE_LEVEL)->levelNumber, 1);
 }
 
@@ -114,7 +117,8 @@ TEST_F(LevelManagerTest, PastTheHandMadeIslandsEveryLevelIsRandom) {
     EXPECT_NE(dynamic_cast<LevelRandom*>(Level::Instance()), nullptr);
     EXPECT_FALSE(Manager().levelSave);
     EXPECT_FALSE(Manager().NeedLoadLevelFromSave());
-    // A random island saves itself at once, as a hand-made one does, under its own name.
+    // A random island saves itself once started, as a hand-made one does, under its own name.
+    Frame();
     std::optional<LevelSave> own = ReadSave(SAVE_RANDOM_LEVEL);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->levelNumber, HAND_MADE);
@@ -132,6 +136,7 @@ TEST_F(LevelManagerTest, ARandomLevelDrawsAfreshUnlessItsOwnRecordNamesIt) {
     for (int restart = 0; restart < 40; ++restart) {
         drawn.insert(Manager().randomLevleNum);
         // Without the island's record every start-up is a new draw.
+        Frame();
         DataFolder::Delete("randomLevel.json");
         Manager().Restart();
         Frame();
@@ -148,6 +153,7 @@ TEST_F(LevelManagerTest, ARandomLevelDrawsAfreshUnlessItsOwnRecordNamesIt) {
         EXPECT_TRUE(Manager().NeedLoadLevelFromSave());
     }
     // A record of the level before draws afresh and does not resume the board.
+    Frame();
     LevelSave older;
     older.levelNumber = 9;
     older.levelPrefab = current;
@@ -155,6 +161,7 @@ TEST_F(LevelManagerTest, ARandomLevelDrawsAfreshUnlessItsOwnRecordNamesIt) {
     Manager().Restart();
     Frame();
     EXPECT_FALSE(Manager().NeedLoadLevelFromSave());
+    Frame();
     EXPECT_EQ(ReadSave(SAVE_RANDOM_LEVEL)->levelNumber, 10);
 }
 
@@ -167,6 +174,7 @@ TEST_F(LevelManagerTest, ARelaunchOfAHandMadeLevelResumesAndTheFirstStartAfterCo
     ASSERT_TRUE(Manager().levelSave);
     EXPECT_EQ(Manager().levelSave->levelNumber, 1);
     EXPECT_FALSE(Manager().NeedLoadLevelFromSave());
+    Frame();
     EXPECT_EQ(ReadSave(SAVE_LEVEL)->levelNumber, 2);
 
     // The app is closed and opened again: same level, and this time the board resumes.
@@ -203,6 +211,7 @@ TEST_F(LevelManagerTest, ABadLevelFileMeansNoResumeAndIsRewritten) {
         EXPECT_EQ(IslandName(), "Island2(Clone)");
         EXPECT_FALSE(Manager().levelSave);
         EXPECT_FALSE(Manager().NeedLoadLevelFromSave());
+        Frame();
         std::optional<LevelSave> rewritten = ReadSave(SAVE_LEVEL);
         ASSERT_TRUE(rewritten);
         EXPECT_EQ(rewritten->levelNumber, 2);

@@ -272,6 +272,7 @@ TEST_F(IslandRun, ADamagedRandomRecordGivesAFreshIslandAndSaysSo) {
     Prefs::SetInt(PREF_LEVEL, HAND_MADE_ISLANDS);
     Prefs::Save();
     Launch();
+    Frames(1);
     std::optional<LevelSave> record = Saved(SAVE_RANDOM_LEVEL);
     ASSERT_TRUE(record);
     ASSERT_FALSE(record->resourceSaves.empty());
@@ -286,6 +287,7 @@ TEST_F(IslandRun, ADamagedRandomRecordGivesAFreshIslandAndSaysSo) {
         EXPECT_EQ(resurce->countResuceCurrent, resurce->countResuceTotal);
     }
     // The island saved itself afresh.
+    Frames(1);
     std::optional<LevelSave> fresh = Saved(SAVE_RANDOM_LEVEL);
     ASSERT_TRUE(fresh);
     for (const ResourceSave& entry : fresh->resourceSaves)

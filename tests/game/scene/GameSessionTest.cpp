@@ -80,9 +80,11 @@ TEST_F(GameSession, AFreshStartSlidesTheBoatInGrantsAWoodcutterAndOpensTheMergeP
         Board().CurrentBoat()->GridItems()[static_cast<size_t>(cell)]->Node().Position() + Board().highOffset;
     EXPECT_NEAR((starter->Node().Position() - onCell).Length(), 0.0f, 1e-4f);
 
-    // A fresh game keeps its starter's board and marks the island as level 0's.
-    ASSERT_TRUE(SavedBoard());
-    EXPECT_EQ(SavedBoard()->mergePanelUnits.size(), 1u);
+    // A fresh game keeps its starter at once and marks the island as level 0's.
+    std::optional<UnitsSave> saved = SavedBoard();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->mergePanelUnits.size(), 1u);
+    EXPECT_EQ(std::to_string(saved->mergePanelUnits[0].gridIndex) + ":1:0", units.front());
     EXPECT_TRUE(DataFolder::Exists("level.json"));
     EXPECT_FALSE(LevelManager::Instance()->NeedLoadLevelFromSave());
 }

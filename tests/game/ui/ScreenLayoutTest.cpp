@@ -51,8 +51,8 @@ TEST_P(ScreenLayout, TheMergeWindowsButtonsAreLargeApartAndClearOfTheScreensEdge
     LaunchWithoutTutorial();
     scene->System<UiSystem>().SetScreenSize(GetParam());
     Show("MergeWindow");
-    std::vector<std::string> names{"BuyUnit1",    "BuyUnit2",  "BuyUnit3",  "BuyUnit4",
-                                   "StartButton", "MoneyText", "LevelText", "IslandProgress"};
+    std::vector<std::string> names{"BuyUnit1",  "BuyUnit2",  "BuyUnit3",       "BuyUnit4",   "StartButton",
+                                   "MoneyText", "LevelText", "IslandProgress", "PauseButton"};
     for (const std::string& name : names)
         Show(name);
     // The next-boat and upgrade buttons take turns in one place.

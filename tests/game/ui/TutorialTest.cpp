@@ -68,11 +68,23 @@ protected:
 
     // A board of `count` level-0 woodcutters on the first cells, resumed at the next launch.
     static void StoreResumedBoard(int count) {
-        UnitsSave board;
+        std::vector<MergePanelUnit> units;
         for (int i = 0; i < count; ++i)
-            board.mergePanelUnits.push_back({i, "1", 0});
+            units.push_back({i, "1", 0});
+        StoreResumedBoard(units);
+    }
+    static void StoreResumedBoard(const std::vector<MergePanelUnit>& units) {
+        UnitsSave board;
+        board.mergePanelUnits = units;
         ReadWriteJson().WriteToDisk(board, SAVE_UNITS);
         ReadWriteJson().WriteToDisk(LevelSave{}, SAVE_LEVEL);
+    }
+
+    // Something the player can do that moves the game on: start a run, buy the woodcutter
+    // the screen offers, or follow the pointer to a merge.
+    bool AWayForward() const {
+        return Visible("StartButton") || (Visible("BuyUnit1") && Clickable("BuyUnit1")) ||
+               (PointerShown() && Board().MergeablePair());
     }
 };
 
@@ -159,21 +171,27 @@ TEST_F(TutorialPlay, ARestartRunsTheStoredStepAgainOnceTheBoatIsIn) {
         const char* what;
         int stored;
         int unitsOnBoard;
+        int money;           // 0, or plenty for a woodcutter
         const char* buttons; // visible once the boat is in
         bool pointer;
+        int ran; // the step run at the first event
     };
     const Case cases[] = {
-        {"quit before starting the first run", 0, 1, "StartButton", false},
-        {"quit before buying", 1, 1, "BuyUnit1", false},
-        {"quit during the pointer", 2, 2, "", true},
-        {"step 2 with one unit left shows nothing at all", 2, 1, "", false},
-        {"quit after the merge", 3, 1, "StartButton", false},
-        {"quit in the last step", 4, 1, "StartButton BuyUnit1 UpgradeButton", false},
+        {"quit before starting the first run", 0, 1, 0, "StartButton", false, 0},
+        {"quit before buying", 1, 1, 1000, "BuyUnit1", false, 1},
+        {"quit during the pointer", 2, 2, 0, "", true, 2},
+        {"quit after the merge", 3, 1, 0, "StartButton", false, 3},
+        {"quit in the last step", 4, 1, 0, "StartButton BuyUnit1 UpgradeButton", false, 4},
+        // A step the board cannot follow gives way to one it can.
+        {"the buy step with no money for the woodcutter starts a run", 1, 1, 0, "StartButton", false, 0},
+        {"the merge step with one unit offers the purchase", 2, 1, 1000, "BuyUnit1", false, 1},
+        {"the merge step with one unit and no money starts a run", 2, 1, 0, "StartButton", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Prefs::DeleteAll();
         Store(PREF_TUT_STEP, c.stored);
+        Store(PREF_MONEY, c.money);
         StoreResumedBoard(c.unitsOnBoard);
         Launch();
         ASSERT_NE(Guide(), nullptr);
@@ -189,9 +207,70 @@ TEST_F(TutorialPlay, ARestartRunsTheStoredStepAgainOnceTheBoatIsIn) {
             Vec2 to = ScreenPointOf(units[1]->Node().Position());
             EXPECT_LT(OffLine(from, to), 0.5f);
         }
-        EXPECT_EQ(Guide() ? Guide()->curStep : -1, c.stored == 4 ? -1 : c.stored + 1);
-        EXPECT_EQ(FlushedStep(), c.stored);
+        EXPECT_EQ(Guide() ? Guide()->curStep : -1, c.ran == 4 ? -1 : c.ran + 1);
+        EXPECT_EQ(FlushedStep(), c.ran);
     }
+}
+
+TEST_F(TutorialPlay, EveryStoredStepWithAnyBoardAndBalanceLeavesAWayForward) {
+    struct Board {
+        const char* what;
+        std::vector<MergePanelUnit> units;
+    };
+    const Board boards[] = {
+        {"one woodcutter", {{0, "1", 0}}},
+        {"two that merge", {{0, "1", 0}, {1, "1", 0}}},
+        {"two that do not", {{0, "1", 0}, {1, "1", 1}}},
+    };
+    for (int stored = 0; stored <= TutorialManager::STEP_COUNT; ++stored)
+        for (const Board& board : boards)
+            for (int money : {0, 1000}) {
+                SCOPED_TRACE("step " + std::to_string(stored) + ", " + board.what + ", money " +
+                             std::to_string(money));
+                Prefs::DeleteAll();
+                Store(PREF_TUT_STEP, stored);
+                Store(PREF_MONEY, money);
+                StoreResumedBoard(board.units);
+                Launch();
+                WaitForTheBoat();
+                EXPECT_TRUE(AWayForward()) << "buttons: " << VisibleButtons();
+            }
+}
+
+// A kill after the first purchase was paid but before the bought unit was saved: the
+// step of the pointer is stored with one unit on the board and no money.
+TEST_F(TutorialPlay, TheFirstPurchaseKilledBeforeTheBoardWasSavedStillLeadsThroughTheTutorial) {
+    folder.Put(PREFS_FILE, R"({"Money":0,"tutStep":2})");
+    folder.Put("UnitsSave.json",
+               R"({"levelNumber":0,"mergePanelUnits":[{"gridIndex":0,"id":"1","unitLevel":0}]})");
+    folder.Put(
+        "level.json",
+        R"({"levelNumber":0,"levelPrefab":0,"resourceSaves":[)"
+        R"({"prefabName":"TreePine","xPos":-3.0,"yPos":0.0,"zPos":12.5,"countRes":3},)"
+        R"({"prefabName":"TreePine","xPos":3.0,"yPos":0.0,"zPos":13.0,"countRes":8},)"
+        R"({"prefabName":"TreePine","xPos":0.0,"yPos":0.0,"zPos":17.0,"countRes":8}],"islandRotation":0.0})");
+    Launch();
+    ASSERT_EQ(Board().GetAllUnits().size(), 1u);
+    WaitForTheBoat();
+    // Back to the first step: a run earns the price of the woodcutter.
+    EXPECT_EQ(VisibleButtons(), "StartButton");
+    EXPECT_EQ(FlushedStep(), 0);
+    for (int runs = 0; !Visible("BuyUnit1"); ++runs) {
+        ASSERT_LT(runs, 5) << "the woodcutter was never offered";
+        ASSERT_NO_FATAL_FAILURE(PlayARun());
+        Seconds(0.5f);
+    }
+    ASSERT_TRUE(Clickable("BuyUnit1"));
+    Press("BuyUnit1");
+    ASSERT_TRUE(PointerShown());
+    std::optional<std::pair<Unit*, Unit*>> pair = Board().MergeablePair();
+    ASSERT_TRUE(pair);
+    Drag(pair->first->Node().Position(), pair->second->Node().Position());
+    EXPECT_EQ(VisibleButtons(), "StartButton");
+    ASSERT_NO_FATAL_FAILURE(PlayARun());
+    EXPECT_EQ(VisibleButtons(), "StartButton BuyUnit1 UpgradeButton");
+    Seconds(TutorialManager::UNREGISTER_DELAY + 0.05f);
+    EXPECT_EQ(Guide(), nullptr);
 }
 
 TEST_F(TutorialPlay, InItsLastTenthOfASecondTheBoatButtonsAreStillTheTutorials) {

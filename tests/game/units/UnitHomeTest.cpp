@@ -124,6 +124,8 @@ TEST_F(UnitHome, StartPressedRightAfterTheLastMoveOnTheBoardStillSendsTheWorkerF
     };
     for (const EarlyStartCase& c : table) {
         SCOPED_TRACE(c.name);
+        // Each case on a whole island: a relaunch would resume the trees the last one felled.
+        Uninstall();
         LaunchWithoutTutorial();
         WaitForTheBoard();
         const int cell = Arrange(c.lastMove);
