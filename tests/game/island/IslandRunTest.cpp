@@ -300,6 +300,7 @@ TEST_F(IslandRun, ARandomRecordListingMoreResourcesThanAnIslandHoldsGivesAFreshI
     Prefs::SetInt(PREF_LEVEL, HAND_MADE_ISLANDS);
     Prefs::Save();
     Launch();
+    Frames(1);
     std::optional<LevelSave> record = Saved(SAVE_RANDOM_LEVEL);
     ASSERT_TRUE(record);
     const std::vector<ResourceSave> authored = record->resourceSaves;
