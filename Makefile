@@ -1,7 +1,7 @@
 # Thin front door: every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test bench release dev clean
+.PHONY: deps play test bench fuzz release dev clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +26,14 @@ test: deps
 dev: deps
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS (60 unless given) each, seeded with the real files;
+# not part of test.
+fuzz:
+	@scripts/install-deps fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@scripts/fuzz
 
 bench: release
 	@build/release/bench/deckhands_bench
