@@ -1,7 +1,7 @@
 # Thin front door: every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test bench fuzz release dev clean
+.PHONY: deps play test bench fuzz release dev web serve test-web clean
 
 deps:
 	@scripts/install-deps
@@ -37,6 +37,27 @@ fuzz:
 
 bench: release
 	@build/release/bench/deckhands_bench
+
+# The page for phones, in build/web/; prints the download's size and fails over budget.
+web: deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+# Serves build/web/ to every device on the network, for a phone to open.
+PORT ?= 8080
+serve: web
+	@echo "serving build/web on port $(PORT): open http://<this machine's address>:$(PORT)/ on the phone"
+	@cd build/web && python3 -m http.server $(PORT) --bind 0.0.0.0
+
+# The page in a real browser (Debian's chromium, headless) and the same program's
+# autoplay under node against the native one; built at -O2, which is quicker to link.
+test-web: deps
+	@cmake --preset web-ci >/dev/null
+	@cmake --build --preset web-ci -j $(JOBS)
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target deckhands
+	@web/tests/autoplay-matches-native.sh build/release/app/deckhands build/web-ci/deckhands.js
+	@node web/tests/browser-test.mjs build/web-ci
 
 clean:
 	rm -rf build

@@ -24,7 +24,8 @@ DesktopSession::DesktopSession(Scene& s, int drawableWidth, int drawableHeight) 
 }
 
 void DesktopSession::OnResize(int drawableWidth, int drawableHeight) {
-    viewport = Viewport::Letterbox(std::max(drawableWidth, 1), std::max(drawableHeight, 1), PORTRAIT_ASPECT);
+    viewport = Viewport::Fill(std::max(drawableWidth, 1), std::max(drawableHeight, 1), TALLEST_ASPECT,
+                              WIDEST_ASPECT);
     SetSceneScreenSize(scene, {static_cast<float>(std::max(viewport.width, 1)),
                                static_cast<float>(std::max(viewport.height, 1))});
 }

@@ -10,15 +10,19 @@ class GlyphAtlas;
 class Scene;
 
 // The desktop window's events applied to the running game, apart from SDL so that
-// tests can play it: the portrait picture letterboxed in the drawable area, the
-// pointer handed to the scene's pointer device in the picture's own pixels, the
-// preferences flushed whenever the app may be about to disappear, game time and the
-// sound held while the window is minimised, in the background or out of focus and until
-// a tap after it comes back, Escape to quit, F3 for the frame time.
+// tests can play it: the portrait picture filling the drawable area (with bars beyond
+// the aspects the layout adapts to), the pointer handed to the scene's pointer device
+// in the picture's own pixels, the preferences flushed whenever the app may be about
+// to disappear, game time and the sound held while the window is minimised, in the
+// background or out of focus and until a tap after it comes back, Escape to quit, F3
+// for the frame time.
 class DesktopSession : public PlatformHandler {
 public:
-    static constexpr float PORTRAIT_ASPECT = 9.0f / 16.0f; // width over height of the picture
-    static constexpr float MAX_STEP_SECONDS = 0.1f;        // a longer stall is played as this much
+    // Width over height of the picture: it fills every portrait screen from 9:16 to
+    // 9:21, the layout adapting, and has bars beyond.
+    static constexpr float WIDEST_ASPECT = 9.0f / 16.0f;
+    static constexpr float TALLEST_ASPECT = 9.0f / 21.0f;
+    static constexpr float MAX_STEP_SECONDS = 0.1f; // a longer stall is played as this much
     static constexpr const char* RESUME_TEXT = "Tap to resume";
 
     // Sets the scene's screen size to the picture's: do it before the scene loads.

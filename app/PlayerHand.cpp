@@ -126,6 +126,14 @@ std::string PlayerHand::Click(std::string_view name) {
 }
 
 std::string PlayerHand::DragCell(int from, int to, int frames) {
+    Vec2 press, release;
+    std::string whyNot = DragPoints(from, to, press, release);
+    if (whyNot.empty())
+        Drag(press, release, frames);
+    return whyNot;
+}
+
+std::string PlayerHand::DragPoints(int from, int to, Vec2& press, Vec2& release) const {
     MergeManager* board = MergeManager::Instance();
     const Boat* boat = board ? board->CurrentBoat() : nullptr;
     const Camera* camera = Camera::Main();
@@ -148,7 +156,7 @@ std::string PlayerHand::DragCell(int from, int to, int frames) {
     const std::optional<Vec2> pressAt = VisiblePoint(*unit, *board, *camera);
     if (!pressAt)
         return "the unit on cell " + std::to_string(from) + " is hidden behind others";
-    const Vec2 press = *pressAt;
+    press = *pressAt;
     // The board keeps the finger's offset from the unit on its drag plane; releasing at
     // the point where that offset puts the unit over the target cell drops it there.
     const Vec3 unitAt = unit->Node().Position();
@@ -159,7 +167,7 @@ std::string PlayerHand::DragCell(int from, int to, int frames) {
     const Vec3 wanted = cells[static_cast<size_t>(to)]->Node().Position() + board->highOffset + offset;
     const Plane& plane = board->plane;
     const Vec3 onPlane = wanted - plane.normal * (Vec3::Dot(plane.normal, wanted) + plane.distance);
-    Drag(press, Flat(camera->WorldToScreenPoint(onPlane)), frames);
+    release = Flat(camera->WorldToScreenPoint(onPlane));
     return {};
 }
 

@@ -46,6 +46,8 @@ public:
     // Drags the unit on cell `from` of the current boat onto cell `to`, pressing on the
     // unit's screen point and releasing where the board puts the unit over that cell.
     std::string DragCell(int from, int to, int frames = DRAG_FRAMES);
+    // Where DragCell presses and releases, without doing it; the reason when it could not.
+    std::string DragPoints(int from, int to, Vec2& press, Vec2& release) const;
 
     long long FramesRun() const { return framesRun; }
     double GameSeconds() const { return static_cast<double>(framesRun) * step; }

@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "engine/text/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -33,7 +35,11 @@ bool ParseCount(std::string_view text, int least, int& out) {
 }
 
 bool ParsePixel(std::string_view text, float& out) {
-    return ParseNumber(text, out) && std::isfinite(out);
+    std::optional<float> value = ParseFloat(text);
+    if (!value || !std::isfinite(*value))
+        return false;
+    out = *value;
+    return true;
 }
 
 // A dump goes beside the script: a relative name that stays inside the script's folder,

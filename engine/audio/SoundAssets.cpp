@@ -2,8 +2,8 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/Json.h"
+#include "engine/text/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -30,7 +30,7 @@ public:
             return *this;
         if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < low ||
             it->get<double>() > high)
-            return Fail(key, "is not a number from " + Short(low) + " to " + Short(high));
+            return Fail(key, "is not a number from " + ShortestText(low) + " to " + ShortestText(high));
         out = it->get<float>();
         return *this;
     }
@@ -41,7 +41,7 @@ public:
             return *this;
         if (!it->is_number() ||
             !(it->get<double>() == 0.0 || (it->get<double>() >= low && it->get<double>() <= high)))
-            return Fail(key, "is not 0 or a number from " + Short(low) + " to " + Short(high));
+            return Fail(key, "is not 0 or a number from " + ShortestText(low) + " to " + ShortestText(high));
         out = it->get<float>();
         return *this;
     }
@@ -90,12 +90,6 @@ public:
     const std::string& Fault() const { return fault; }
 
 private:
-    static std::string Short(float v) {
-        char text[32];
-        auto [end, error] = std::to_chars(text, text + sizeof text, v);
-        return error == std::errc() ? std::string(text, end) : std::to_string(v);
-    }
-
     const Json& object;
     std::string fault;
 };

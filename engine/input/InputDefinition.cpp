@@ -4,10 +4,10 @@
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/text/NumberText.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <optional>
 
 namespace dh {
@@ -80,14 +80,6 @@ std::vector<std::string_view> SplitTopLevel(std::string_view s) {
         }
     }
     return out;
-}
-
-std::optional<float> ParseFloat(std::string_view s) {
-    float v = 0.0f;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    return v;
 }
 
 } // namespace

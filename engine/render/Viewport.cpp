@@ -18,4 +18,13 @@ Viewport Viewport::Letterbox(int fbWidth, int fbHeight, float aspect) {
     return {(fbWidth - w) / 2, (fbHeight - h) / 2, w, h};
 }
 
+Viewport Viewport::Fill(int fbWidth, int fbHeight, float tallest, float widest) {
+    if (fbWidth <= 0 || fbHeight <= 0)
+        return Letterbox(fbWidth, fbHeight, widest);
+    const float aspect = static_cast<float>(fbWidth) / static_cast<float>(fbHeight);
+    if (aspect >= tallest && aspect <= widest)
+        return {0, 0, fbWidth, fbHeight};
+    return Letterbox(fbWidth, fbHeight, aspect < tallest ? tallest : widest);
+}
+
 } // namespace dh

@@ -14,6 +14,9 @@ struct Viewport {
     // The largest rectangle of `aspect` (width / height) centred in the framebuffer: a
     // portrait game on a wide window gets bars left and right, on a tall one above and below.
     static Viewport Letterbox(int framebufferWidth, int framebufferHeight, float aspect);
+    // The whole framebuffer when its aspect lies from `tallest` to `widest` (width over
+    // height, tallest <= widest), else the letterbox of the nearer of the two.
+    static Viewport Fill(int framebufferWidth, int framebufferHeight, float tallest, float widest);
 
     // A framebuffer point in the viewport's own pixels (outside when in the bars).
     Vec2 ToLocal(Vec2 framebufferPoint) const {

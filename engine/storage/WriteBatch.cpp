@@ -5,6 +5,7 @@
 #include "engine/storage/FileIo.h"
 #include "engine/storage/Journal.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/SaveListener.h"
 
 #include <condition_variable>
 #include <map>
@@ -101,6 +102,8 @@ void WriterLoop() {
         std::filesystem::path root = s.root;
         lock.unlock();
         bool ok = Land(s.landing, root);
+        if (ok)
+            NotifySaveCompleted();
         lock.lock();
         if (!ok) {
             // What failed is older than anything queued meanwhile.
@@ -127,11 +130,12 @@ bool CommitStaged() {
         return true;
     }
     s.fresh = false;
-    if (Land(s.queued, s.root)) {
-        s.queued.clear();
-        return true;
-    }
-    return false;
+    if (!Land(s.queued, s.root))
+        return false;
+    s.queued.clear();
+    lock.unlock();
+    NotifySaveCompleted();
+    return true;
 }
 
 } // namespace
@@ -159,9 +163,14 @@ void WriteBatch::Stage(const std::filesystem::path& file, std::optional<std::str
 bool WriteBatch::WriteNow(const std::filesystem::path& file, std::optional<std::string> contents) {
     BatchState& s = State();
     {
-        std::lock_guard lock(s.mutex);
-        if (!s.writer.joinable() && s.queued.empty())
-            return ApplyOne(file, contents);
+        std::unique_lock lock(s.mutex);
+        if (!s.writer.joinable() && s.queued.empty()) {
+            const bool landed = ApplyOne(file, contents);
+            lock.unlock();
+            if (landed)
+                NotifySaveCompleted();
+            return landed;
+        }
     }
     s.staged.insert_or_assign(file, std::move(contents));
     return CommitStaged();

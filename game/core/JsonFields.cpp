@@ -1,7 +1,9 @@
 #include "game/core/JsonFields.h"
 
-#include <charconv>
+#include "engine/text/NumberText.h"
+
 #include <cmath>
+#include <cstdlib>
 
 namespace dh {
 
@@ -104,12 +106,8 @@ const Json* JsonFieldReader::Array(std::string_view key) {
 Json JsonFloat(float value) {
     if (!std::isfinite(value))
         return Json(nullptr);
-    char digits[32];
-    auto written = std::to_chars(digits, digits + sizeof digits, value);
     // The double nearest to the float's shortest digits prints as those same digits.
-    double nearest = 0.0;
-    std::from_chars(digits, written.ptr, nearest);
-    return Json(nearest);
+    return Json(std::strtod(ShortestText(value).c_str(), nullptr));
 }
 
 } // namespace dh

@@ -125,6 +125,11 @@ void LevelManager::SaveLevel() {
         island->Save(Prefs::GetInt(PREF_LEVEL), levelPrefab, islandRotation);
 }
 
+void LevelManager::SaveLevelWithMoney() {
+    SaveLevel();
+    Prefs::Save();
+}
+
 Template LevelManager::EnemyPrefab() const {
     return Tools::RandomFromLis(enemyPrefab);
 }

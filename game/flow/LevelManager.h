@@ -43,6 +43,8 @@ public:
     void Restart();
     // The registered island saves itself for the stored level number.
     void SaveLevel();
+    // SaveLevel, and the balance flushed with it: what was harvested and what it paid.
+    void SaveLevelWithMoney();
     // A uniform pick among the enemy templates, fresh on every read; empty when there is none.
     Template EnemyPrefab() const;
 

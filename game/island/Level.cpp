@@ -232,7 +232,7 @@ void Level::CheckAllUnitsHome() {
             board->StartMerge();
         ResetResurces();
         if (LevelManager* manager = LevelManager::Instance())
-            manager->SaveLevel();
+            manager->SaveLevelWithMoney();
         return;
     }
     phase = Phase::Lost;

@@ -1,21 +1,11 @@
 #include "game/services/AnalyticsProperties.h"
 
-#include <charconv>
+#include "engine/text/NumberText.h"
+
 #include <type_traits>
 #include <utility>
 
 namespace dh {
-
-namespace {
-
-std::string DecimalText(double value) {
-    // The longest fixed form of a double, the smallest subnormal's, is 327 characters.
-    char buffer[352];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
-}
-
-} // namespace
 
 std::string ValueText(const AnalyticsValue& value) {
     return std::visit(
@@ -26,7 +16,7 @@ std::string ValueText(const AnalyticsValue& value) {
             else if constexpr (std::is_same_v<T, bool>)
                 return v ? "true" : "false";
             else if constexpr (std::is_same_v<T, double>)
-                return DecimalText(v);
+                return FixedText(v);
             else
                 return std::to_string(v);
         },

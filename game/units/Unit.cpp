@@ -6,6 +6,7 @@
 #include "game/board/MoneyManager.h"
 #include "game/core/ConstParams.h"
 #include "game/core/Tools.h"
+#include "game/flow/LevelManager.h"
 #include "game/fx/SoundManager.h"
 #include "game/island/Level.h"
 #include "game/island/Resurce.h"
@@ -97,11 +98,17 @@ void Unit::ClearBackPack() {
         view->Finish(nullptr);
     if (!backpack)
         return;
-    if (backpack->GetCountitems() > 0)
+    const bool loaded = backpack->GetCountitems() > 0;
+    if (loaded)
         PlayGameSound(GameSound::LoadDelivered);
     if (MoneyManager* money = MoneyManager::Instance())
         money->SellBackback(*backpack);
     backpack->ClearBackPack();
+    // The island is stored with the balance its load brought: a relaunch during the run
+    // neither pays for the same trees again nor loses the payment.
+    if (loaded)
+        if (LevelManager* manager = LevelManager::Instance())
+            manager->SaveLevelWithMoney();
 }
 
 void Unit::TakeDamage(float damage_) {

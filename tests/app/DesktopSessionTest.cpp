@@ -51,12 +51,17 @@ TEST_F(DesktopSessionTest, APortraitPictureIsLetterboxedAndTheSceneKnowsItsSize)
     EXPECT_EQ(session.PictureViewport().width, 540);
     EXPECT_EQ(Camera::ScreenSize(), Vec2(540, 960));
     EXPECT_EQ(scene.System<UiSystem>().ScreenSize(), Vec2(540, 960));
-    // A high-DPI drawable twice the window's size keeps the picture's shape at twice the pixels.
+    // A tall phone's screen is filled: the layout adapts down to 9:21.
+    session.OnResize(780, 1688);
+    EXPECT_EQ(session.PictureViewport().x, 0);
+    EXPECT_EQ(session.PictureViewport().y, 0);
+    EXPECT_EQ(scene.System<UiSystem>().ScreenSize(), Vec2(780, 1688));
+    // Taller still, the picture stops at 9:21 with bars above and below.
     session.OnResize(1080, 3000);
     EXPECT_EQ(session.PictureViewport().width, 1080);
-    EXPECT_EQ(session.PictureViewport().height, 1920);
-    EXPECT_EQ(session.PictureViewport().y, 540);
-    EXPECT_EQ(scene.System<UiSystem>().ScreenSize(), Vec2(1080, 1920));
+    EXPECT_EQ(session.PictureViewport().height, 2520);
+    EXPECT_EQ(session.PictureViewport().y, 240);
+    EXPECT_EQ(scene.System<UiSystem>().ScreenSize(), Vec2(1080, 2520));
 }
 
 TEST_F(DesktopSessionTest, ThePointerReachesTheGameInThePicturesOwnPixels) {

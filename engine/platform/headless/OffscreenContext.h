@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/PixelImage.h"
+#include "engine/platform/headless/PixelImage.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/platform/headless/PixelImage.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/PixelImage.h"
 
 #include <filesystem>
 #include <optional>

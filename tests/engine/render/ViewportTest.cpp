@@ -30,6 +30,29 @@ TEST(Viewport, LetterboxFitsTheAspectCentredWithBarsOnTheLongSide) {
     }
 }
 
+TEST(Viewport, FillTakesEveryAspectInItsRangeAndLetterboxesBeyond) {
+    struct Case {
+        const char* name;
+        int fbw, fbh;
+        Viewport expected;
+    } cases[] = {
+        {"9:16 exactly", 540, 960, {0, 0, 540, 960}},
+        {"a 9:19.5 phone", 780, 1688, {0, 0, 780, 1688}},
+        {"9:21 exactly", 900, 2100, {0, 0, 900, 2100}},
+        {"taller than 9:21: bars above and below", 900, 2300, {0, 100, 900, 2100}},
+        {"wider than 9:16: bars left and right", 1920, 1080, {656, 0, 608, 1080}},
+        {"empty framebuffer", 0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Viewport v = Viewport::Fill(c.fbw, c.fbh, 9.0f / 21, 9.0f / 16);
+        EXPECT_EQ(v.x, c.expected.x);
+        EXPECT_EQ(v.y, c.expected.y);
+        EXPECT_EQ(v.width, c.expected.width);
+        EXPECT_EQ(v.height, c.expected.height);
+    }
+}
+
 TEST(Viewport, MapsFramebufferPointsIntoItsOwnPixels) {
     Viewport v = Viewport::Letterbox(1920, 1080, 9.0f / 16);
     EXPECT_EQ(v.ToLocal({656, 0}), (Vec2{0, 0}));

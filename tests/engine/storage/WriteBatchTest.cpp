@@ -201,6 +201,18 @@ TEST_F(Batches, TheRecordCarriesAnyBytesAndDeletions) {
     }
 }
 
+TEST_F(Batches, NoCutOrChangedRecordIsTakenForAWholeOne) {
+    const std::string whole =
+        EncodeJournal({{"UnitsSave.json", R"({"levelNumber":0})"}, {"level.json", std::nullopt}});
+    for (size_t size = 0; size < whole.size(); ++size)
+        EXPECT_FALSE(DecodeJournal(whole.substr(0, size))) << "cut to " << size << " bytes";
+    for (size_t at = 0; at < whole.size(); ++at) {
+        std::string changed = whole;
+        changed[at] = static_cast<char>(changed[at] ^ 0x20);
+        EXPECT_FALSE(DecodeJournal(changed)) << "byte " << at << " changed";
+    }
+}
+
 TEST_F(Batches, OnTheWriterThreadFramesOnlyHandTheirWritesOverAndTheLastStateLands) {
     WriteBatch::StartWriter();
     for (int i = 0; i < 200; ++i) {

@@ -23,8 +23,9 @@
 namespace dh {
 namespace {
 
-constexpr int MAX_SESSION_FRAMES = 60 * 60 * 20; // twenty minutes of play
-constexpr int MAX_STAGE_FRAMES = 60 * 60 * 5;
+constexpr int FRAMES_PER_SECOND = 60;                           // the fixed step's
+constexpr int MAX_SESSION_FRAMES = FRAMES_PER_SECOND * 60 * 20; // twenty minutes of play
+constexpr int MAX_STAGE_FRAMES = FRAMES_PER_SECOND * 60 * 5;
 constexpr const char* JOURNAL = "saves.journal";
 const char* const SAVE_FILES[] = {"prefs.json", "UnitsSave.json", "level.json", "randomLevel.json"};
 
@@ -97,7 +98,7 @@ struct Commit {
 // which nothing in this frame has touched yet.
 class CommitWatch : public SceneSystem {
 public:
-    CommitWatch(Scene& s) : SceneSystem(s) {}
+    explicit CommitWatch(Scene& s) : SceneSystem(s) {}
     FramePhase Phase() const override { return FramePhase::Input; }
     void Step(float) override {
         if (WriteFaults::Steps() == seen || folder.empty())
@@ -106,13 +107,15 @@ public:
         Commit c{seen, ReadDisk(folder), std::string(NameOf(CurrentPlayStage()))};
         // A frame's saves agree with the board it played: a mixture of two actions, such
         // as a tutorial step stored without the merge it counted, would not.
+        // A board never saved is an empty one.
         auto units = c.after.find("UnitsSave.json");
-        if (units != c.after.end() && MergeManager::Instance()) {
+        std::optional<UnitsSave> save = UnitsSave{};
+        if (units != c.after.end()) {
             std::optional<Json> json = ParseJson(units->second, "UnitsSave");
-            std::optional<UnitsSave> save = json ? UnitsSave::FromJson(*json, "UnitsSave") : std::nullopt;
-            if (save && BoardOf(*save) != BoardInPlay())
-                disagreements.push_back("after step " + std::to_string(seen) + " in stage " + c.stage);
+            save = json ? UnitsSave::FromJson(*json, "UnitsSave") : std::nullopt;
         }
+        if (MergeManager::Instance() && save && BoardOf(*save) != BoardInPlay())
+            disagreements.push_back("after step " + std::to_string(seen) + " in stage " + c.stage);
         commits.push_back(std::move(c));
     }
 

@@ -203,6 +203,35 @@ TEST_F(Relaunches, FelledTreesStayFelledWhenAHandMadeLevelIsRelaunched) {
     }
 }
 
+TEST_F(Relaunches, LeavingDuringARunNeitherRepaysNorLosesWhatWasSold) {
+    // What was felled and what it was paid stay in step: the wood gone from the island,
+    // at its price, is the money earned.
+    const auto stockLeft = [] {
+        int left = 0;
+        for (const Ref<Resurce>& resurce : Level::Instance()->Resurses())
+            left += resurce->countResuceCurrent;
+        return left;
+    };
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "quit");
+        Uninstall();
+        Store(PREF_TUT_STEP, TutorialManager::STEP_COUNT);
+        Launch();
+        WaitForTheBoat();
+        const int whole = stockLeft();
+        Press("StartButton");
+        // Left in the frame the first load is sold.
+        ASSERT_TRUE(RunUntil([] { return Money().totalMoney > 0; }, RUN_LIMIT));
+        if (killed)
+            KillAndLaunch();
+        else
+            Relaunch();
+        EXPECT_GT(Money().totalMoney, 0);
+        EXPECT_EQ((whole - stockLeft()) * Money().resurceData->GetPrice("wood").value_or(0),
+                  Money().totalMoney);
+    }
+}
+
 // The record of a hand-made island is trusted only where it names a resource of the
 // island truly: by its template's name, at its place, with no more than its stock.
 TEST_F(Relaunches, AHandMadeIslandTakesFromItsRecordOnlyWhatFitsItsResources) {

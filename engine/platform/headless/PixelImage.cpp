@@ -1,4 +1,4 @@
-#include "engine/render/PixelImage.h"
+#include "engine/platform/headless/PixelImage.h"
 
 #include "engine/log/Log.h"
 
