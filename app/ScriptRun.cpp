@@ -4,9 +4,12 @@
 #include "app/PlayStage.h"
 #include "app/PlayerHand.h"
 #include "app/ScriptDump.h"
+#include "engine/platform/StopSignals.h"
+#include "engine/platform/headless/Screenshot.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/UiSystem.h"
 
 #include <cstdio>
 #include <fstream>
@@ -56,6 +59,17 @@ std::string RunOne(PlayerHand& hand, const ScriptCommand& c, const std::filesyst
                "'";
     case Kind::Dump:
         return WriteDumpInside(dumpFolder, c.name);
+    case Kind::Shot: {
+        std::string error;
+        const std::optional<std::filesystem::path> file = PathInside(dumpFolder, c.name, error);
+        if (!file)
+            return error;
+        const Vec2 screen = hand.GetScene().System<UiSystem>().ScreenSize();
+        return SaveSceneScreenshot(hand.GetScene(), static_cast<int>(screen.x), static_cast<int>(screen.y),
+                                   *file)
+                   ? std::string()
+                   : "could not draw " + c.name + " (no offscreen rendering here?)";
+    }
     }
     return {};
 }
@@ -65,6 +79,8 @@ std::string RunOne(PlayerHand& hand, const ScriptCommand& c, const std::filesyst
 ScriptFailure RunScriptCommands(PlayerHand& hand, const std::vector<ScriptCommand>& commands,
                                 const std::filesystem::path& dumpFolder) {
     for (const ScriptCommand& command : commands) {
+        if (StopRequested())
+            return {};
         std::string error = RunOne(hand, command, dumpFolder);
         if (!error.empty())
             return {command.line, std::move(error)};
@@ -98,7 +114,7 @@ int RunScript(const Options& options) {
         std::fprintf(stderr, "deckhands: %s:%d: %s\n", shown.c_str(), failure.line, failure.message.c_str());
         return 1;
     }
-    return options.dumpState && !WriteStateDump(*options.dumpState) ? 1 : 0;
+    return StoppedStatus(options.dumpState && !WriteStateDump(*options.dumpState) ? 1 : 0);
 }
 
 } // namespace dh

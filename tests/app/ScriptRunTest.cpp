@@ -127,9 +127,9 @@ TEST_F(ScriptSession, DumpsThatWouldLandOutsideTheScriptsFolderAreRefused) {
         const char* says; // empty: the dump is written
     };
     const Case cases[] = {
-        {"out/x.json", "play.txt:2: the dump out/x.json would land outside the script's folder"},
-        {"out/theirs.json", "play.txt:2: the dump out/theirs.json would land outside"},
-        {"link.json", "play.txt:2: could not write link.json"},
+        {"out/x.json", "play.txt:2: out/x.json would land outside the script's folder"},
+        {"out/theirs.json", "play.txt:2: out/theirs.json would land outside"},
+        {"link.json", "play.txt:2: link.json is a link, which is not followed"},
         {"in/x.json", ""},
     };
     for (const Case& c : cases) {

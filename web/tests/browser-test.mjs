@@ -1,7 +1,7 @@
 // The page in Debian's chromium, headless, on a phone-sized screen with touch: loads
 // without a console error, starts a run from a tapped Start, merges two units dragged
 // with a finger, keeps the board across a closed and reopened page, stops game time
-// while hidden. Usage: node browser-test.mjs SITE_FOLDER [SCREENSHOT.png]
+// while hidden, keeps a purchase when the page is closed at once. Usage: node browser-test.mjs SITE_FOLDER [SCREENSHOT.png]
 import { chromium } from "../node_modules/playwright-core/index.mjs";
 import { serveFolder } from "./serve-folder.mjs";
 
@@ -172,6 +172,23 @@ await check("a hidden page stops game time, saves, and asks for a tap to resume"
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     await waitFor(page, (t) => window.deckhands.state().gameTime > t, hiddenAt.gameTime);
     expect(back.hidden === false, "the game still sees the page hidden");
+});
+
+await check("a page closed right after a purchase keeps it", async () => {
+    // A second run pays for another woodcutter; the page goes the moment it is bought.
+    await tapButton(page, "StartButton");
+    await waitFor(page, () => window.deckhands.state().phase === "run");
+    await waitFor(page, () => window.deckhands.state().mergePhaseOpen);
+    const before = units(await state(page)).length;
+    await tapButton(page, "BuyUnit1");
+    const bought = await waitFor(page, (n) => window.deckhands.state().boat.cells.filter((c) => c.unit).length > n,
+        before);
+    await page.close();
+    page = await openGame();
+    const s = await waitFor(page, () => window.deckhands.state().boat.cells.some((c) => c.unit));
+    expect(JSON.stringify(units(s)) === JSON.stringify(units(bought)),
+        `board ${JSON.stringify(units(s))}, was ${JSON.stringify(units(bought))}`);
+    expect(s.balance === bought.balance, `balance ${s.balance}, was ${bought.balance}`);
 });
 
 await check("no console error during play", async () => {
