@@ -1,7 +1,7 @@
 # Thin front door: every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps app play test test-long bench release dev web serve test-web clean
+.PHONY: deps app play test test-long bench fuzz release dev web serve test-web clean
 
 deps:
 	@scripts/install-deps
@@ -36,6 +36,14 @@ test-long: app
 dev: deps
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS (60 unless given) each, seeded with the real files;
+# not part of test.
+fuzz:
+	@scripts/install-deps fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@scripts/fuzz
 
 bench: release
 	@build/release/bench/deckhands_bench

@@ -130,7 +130,7 @@ void Physics::FindOverlaps(std::vector<Contact>& out) {
         Aabb box = v.Bounds();
         // A node placed at NaN can overlap nothing, and would break the sort below.
         if (Finite(box))
-            entries.push_back({c, &c->Node(), c->isTrigger, i, box, v});
+            entries.push_back({c, &c->Node(), c->isTrigger, c->isStatic, i, box, v});
     }
     // Sweep along the axis the colliders are most spread over: only boxes whose ranges
     // on it meet are compared at all.
@@ -146,8 +146,8 @@ void Physics::FindOverlaps(std::vector<Contact>& out) {
         float end = OnAxis(a.box.max, axis);
         for (size_t j = i + 1; j < entries.size() && OnAxis(entries[j].box.min, axis) <= end; ++j) {
             const Entry& b = entries[j];
-            if ((!a.trigger && !b.trigger) || a.node == b.node || !a.box.Overlaps(b.box) ||
-                !Volume::Overlap(a.volume, b.volume))
+            if ((!a.trigger && !b.trigger) || (a.fixed && b.fixed) || a.node == b.node ||
+                !a.box.Overlaps(b.box) || !Volume::Overlap(a.volume, b.volume))
                 continue;
             found.emplace_back(a.order < b.order ? std::pair{&a, &b} : std::pair{&b, &a});
         }

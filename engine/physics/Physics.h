@@ -89,6 +89,7 @@ private:
         Collider* collider;
         const SceneNode* node;
         bool trigger;
+        bool fixed; // Collider::isStatic
         size_t order;
         Aabb box;
         Volume volume;
