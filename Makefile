@@ -1,7 +1,7 @@
 # Thin front door: every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test bench release dev web site-extras serve test-web clean
+.PHONY: deps app play test bench release dev web site-extras serve test-web clean
 
 deps:
 	@scripts/install-deps
@@ -10,7 +10,12 @@ release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-play: release
+# Only the game and what it links: no tests, no benchmarks.
+app: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target deckhands
+
+play: app
 	@build/release/app/deckhands
 
 # The suite twice: under the sanitizers, and optimised as players get it, where the

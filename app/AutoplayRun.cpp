@@ -5,6 +5,7 @@
 #include "app/PlayStage.h"
 #include "app/PlayerHand.h"
 #include "engine/log/Log.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
 #include "game/board/MoneyManager.h"
@@ -89,7 +90,7 @@ public:
 
     AutoplayReport Play(int levels) {
         const Clock::time_point start = Clock::now();
-        while (static_cast<int>(report.levels.size()) < levels && report.failure.empty())
+        while (static_cast<int>(report.levels.size()) < levels && report.failure.empty() && !StopRequested())
             Step();
         report.gameSeconds = hand.GameSeconds();
         report.wallSeconds = Since(start);
@@ -221,7 +222,11 @@ private:
         return true;
     }
 
-    void Fail(std::string why) { report.failure = std::move(why); }
+    // A stop signal cuts the waits short: that is no failure of the play.
+    void Fail(std::string why) {
+        if (!StopRequested())
+            report.failure = std::move(why);
+    }
 
     void Summary(int levels) {
         const double speed = report.wallSeconds > 0.0 ? report.gameSeconds / report.wallSeconds : 0.0;
@@ -278,7 +283,7 @@ int RunAutoplay(const Options& options) {
         std::fprintf(stderr, "deckhands: autoplay stopped: %s\n", report.failure.c_str());
         return 1;
     }
-    return 0;
+    return StoppedStatus(0);
 }
 
 } // namespace dh

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenAlOutput.h"
 #include "engine/log/Log.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/sdl/SdlFrontEnd.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -13,7 +14,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace dh {
@@ -24,6 +29,18 @@ namespace {
 // and vsync no longer paces the loop.
 constexpr std::chrono::milliseconds HIDDEN_NAP{50};
 
+// A new empty folder under the system's temporary folder; none when it cannot be made.
+std::optional<std::filesystem::path> FreshDataFolder() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        return std::nullopt;
+    std::string pattern = (base / "deckhands-autoplay-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return std::nullopt;
+    return std::filesystem::path(pattern);
+}
+
 } // namespace
 
 int RunDesktop(const Options& options) {
@@ -33,8 +50,21 @@ int RunDesktop(const Options& options) {
     std::string whyNot;
     std::unique_ptr<SdlFrontEnd> window = SdlFrontEnd::Open(config, &whyNot);
     if (!window) {
-        std::fprintf(stderr, "deckhands: no window here (%s); the autoplay plays instead\n", whyNot.c_str());
-        return RunAutoplay(options);
+        // A bot playing on its own must not move the player's progress on: it gets a
+        // folder of its own unless one was named.
+        Options autoplay = options;
+        if (!autoplay.dataDir) {
+            autoplay.dataDir = FreshDataFolder();
+            if (!autoplay.dataDir) {
+                std::fprintf(stderr, "deckhands: no window here (%s), and no folder for the autoplay\n",
+                             whyNot.c_str());
+                return 1;
+            }
+        }
+        std::fprintf(stderr, "deckhands: no window here (%s); the autoplay plays instead, in %s%s\n",
+                     whyNot.c_str(), options.dataDir ? "" : "the fresh data folder ",
+                     autoplay.dataDir->string().c_str());
+        return RunAutoplay(autoplay);
     }
     std::unique_ptr<Renderer> renderer = Renderer::Create();
     if (!renderer)
@@ -55,6 +85,10 @@ int RunDesktop(const Options& options) {
     Clock::time_point last = Clock::now();
     while (session.Running()) {
         window->PumpEvents(session);
+        if (StopRequested()) {
+            session.OnQuit();
+            break;
+        }
         Clock::time_point now = Clock::now();
         float seconds = std::chrono::duration<float>(now - last).count();
         last = now;

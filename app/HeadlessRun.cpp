@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "engine/platform/StopSignals.h"
 #include "engine/random/Random.h"
 #include "engine/scene/FixedStepRunner.h"
 #include "engine/scene/Scene.h"
@@ -44,13 +45,22 @@ bool WriteStateDump(const std::filesystem::path& file) {
     return true;
 }
 
+void RunFramesUnlessStopped(Scene& scene, int frames) {
+    for (int i = 0; i < frames && !StopRequested(); ++i)
+        scene.Step(FixedStepRunner::DEFAULT_STEP);
+}
+
+int StoppedStatus(int status) {
+    return StopRequested() ? 128 + StopSignal() : status;
+}
+
 int RunHeadless(const Options& options) {
     PrepareRun(options);
     Scene scene;
     StartGame(scene, options);
-    FixedStepRunner(scene).RunFrames(options.frames);
+    RunFramesUnlessStopped(scene, options.frames);
     Prefs::Save();
-    return options.dumpState && !WriteStateDump(*options.dumpState) ? 1 : 0;
+    return StoppedStatus(options.dumpState && !WriteStateDump(*options.dumpState) ? 1 : 0);
 }
 
 } // namespace dh

@@ -4,6 +4,7 @@
 #include "engine/physics/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/Button.h"
@@ -52,14 +53,14 @@ std::optional<Vec2> VisiblePoint(const Unit& unit, const MergeManager& board, co
 PlayerHand::PlayerHand(Scene& s, float stepSeconds) : scene(s), step(stepSeconds) {}
 
 void PlayerHand::Frames(int n) {
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !StopRequested(); ++i) {
         scene.Step(step);
         ++framesRun;
     }
 }
 
 bool PlayerHand::FramesUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
+    for (int i = 0; i < maxFrames && !StopRequested(); ++i) {
         Frames(1);
         if (done())
             return true;
@@ -104,7 +105,7 @@ Button* PlayerHand::PressableButton(std::string_view name, std::string* whyNot) 
         return refuse("no widget is named '" + std::string(name) + "'");
     Button* button = node->GetComponent<Button>();
     if (!button)
-        return refuse("'" + std::string(name) + "' is not a button");
+        return refuse(std::string("'").append(name).append("' is not a button"));
     if (!button->IsActiveAndEnabled())
         return refuse(quoted + " is hidden");
     if (!button->Interactable())

@@ -52,6 +52,7 @@ public:
     long long FramesRun() const { return framesRun; }
     double GameSeconds() const { return static_cast<double>(framesRun) * step; }
     float StepSeconds() const { return step; }
+    Scene& GetScene() const { return scene; }
 
 private:
     Scene& scene;

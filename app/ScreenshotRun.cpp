@@ -1,6 +1,7 @@
 #include "app/ScreenshotRun.h"
 
 #include "app/HeadlessRun.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/headless/Screenshot.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/FixedStepRunner.h"
@@ -17,7 +18,11 @@ int RunScreenshot(const Options& options) {
     // The layout and the camera follow the picture from the first frame on.
     SetSceneScreenSize(scene, {static_cast<float>(options.width), static_cast<float>(options.height)});
     StartGame(scene, options);
-    FixedStepRunner(scene).RunFrames(options.frames);
+    RunFramesUnlessStopped(scene, options.frames);
+    if (StopRequested()) {
+        Prefs::Save();
+        return StoppedStatus(1);
+    }
     bool drawn = SaveSceneScreenshot(scene, options.width, options.height, *options.screenshot);
     if (!drawn)
         std::fprintf(stderr, "deckhands: no screenshot written to %s\n",

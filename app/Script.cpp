@@ -67,6 +67,8 @@ std::string Usage(std::string_view command) {
         return "click NAME";
     if (command == "until")
         return "until merge|run|complete|lost MAXFRAMES (MAXFRAMES >= 1)";
+    if (command == "shot")
+        return "shot FILE.png (a relative name inside the script's folder)";
     return "dump FILE (a relative name inside the script's folder)";
 }
 
@@ -108,8 +110,8 @@ ParsedScriptLine ParseScriptLine(std::string_view line, int lineNumber) {
         ok = stage && ParseCount(words[2], 1, c.frames);
         if (stage)
             c.stage = *stage;
-    } else if (verb == "dump") {
-        c.kind = ScriptCommand::Kind::Dump;
+    } else if (verb == "dump" || verb == "shot") {
+        c.kind = verb == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Shot;
         ok = values == 1 && SafeDumpName(words[1]);
         if (ok)
             c.name = words[1];

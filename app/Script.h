@@ -21,6 +21,7 @@ struct ScriptCommand {
         Click,    // click NAME: tap the middle of the named button
         Until,    // until PHASE MAXFRAMES: step until the play reaches PHASE
         Dump,     // dump FILE: write the state snapshot now
+        Shot,     // shot FILE: draw the next frame offscreen into a PNG
     };
 
     Kind kind = Kind::Frames;
@@ -30,7 +31,7 @@ struct ScriptCommand {
     Vec2 to;          // Drag
     int fromCell = 0; // DragCell: grid index, >= 0
     int toCell = 0;   // DragCell
-    std::string name; // Click: widget name; Dump: relative file name
+    std::string name; // Click: widget name; Dump, Shot: relative file name
     PlayStage stage = PlayStage::Merge; // Until
 };
 

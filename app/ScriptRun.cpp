@@ -3,9 +3,12 @@
 #include "app/HeadlessRun.h"
 #include "app/PlayStage.h"
 #include "app/PlayerHand.h"
+#include "engine/platform/StopSignals.h"
+#include "engine/platform/headless/Screenshot.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/UiSystem.h"
 
 #include <cstdio>
 #include <fstream>
@@ -55,6 +58,13 @@ std::string RunOne(PlayerHand& hand, const ScriptCommand& c, const std::filesyst
                "'";
     case Kind::Dump:
         return WriteStateDump(dumpFolder / c.name) ? std::string() : "could not write " + c.name;
+    case Kind::Shot: {
+        const Vec2 screen = hand.GetScene().System<UiSystem>().ScreenSize();
+        return SaveSceneScreenshot(hand.GetScene(), static_cast<int>(screen.x), static_cast<int>(screen.y),
+                                   dumpFolder / c.name)
+                   ? std::string()
+                   : "could not draw " + c.name + " (no offscreen rendering here?)";
+    }
     }
     return {};
 }
@@ -64,6 +74,8 @@ std::string RunOne(PlayerHand& hand, const ScriptCommand& c, const std::filesyst
 ScriptFailure RunScriptCommands(PlayerHand& hand, const std::vector<ScriptCommand>& commands,
                                 const std::filesystem::path& dumpFolder) {
     for (const ScriptCommand& command : commands) {
+        if (StopRequested())
+            return {};
         std::string error = RunOne(hand, command, dumpFolder);
         if (!error.empty())
             return {command.line, std::move(error)};
@@ -97,7 +109,7 @@ int RunScript(const Options& options) {
         std::fprintf(stderr, "deckhands: %s:%d: %s\n", shown.c_str(), failure.line, failure.message.c_str());
         return 1;
     }
-    return options.dumpState && !WriteStateDump(*options.dumpState) ? 1 : 0;
+    return StoppedStatus(options.dumpState && !WriteStateDump(*options.dumpState) ? 1 : 0);
 }
 
 } // namespace dh

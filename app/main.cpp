@@ -5,6 +5,7 @@
 #include "app/ScreenshotRun.h"
 #include "app/ScriptRun.h"
 #include "engine/log/Log.h"
+#include "engine/platform/StopSignals.h"
 
 #include <cstdio>
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     dh::SetLogToStderr(true);
+    dh::CatchStopSignals();
     if (options.autoplay)
         return dh::RunAutoplay(options);
     if (options.script)

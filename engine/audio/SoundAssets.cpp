@@ -83,7 +83,7 @@ public:
     }
     Fields& Fail(std::string_view key, const std::string& problem) {
         if (Ok())
-            fault = "\"" + std::string(key) + "\" " + problem;
+            fault = std::string("\"").append(key).append("\" ").append(problem);
         return *this;
     }
     bool Ok() const { return fault.empty(); }

@@ -120,8 +120,13 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = dir / ("." + file.filename().string() + "." + std::to_string(::getpid()) + "." +
-                      std::to_string(counter++) + ".tmp");
+        temp = dir / std::string(".")
+                         .append(file.filename().string())
+                         .append(".")
+                         .append(std::to_string(::getpid()))
+                         .append(".")
+                         .append(std::to_string(counter++))
+                         .append(".tmp");
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST)
             break;

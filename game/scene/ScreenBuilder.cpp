@@ -10,10 +10,13 @@
 #include "game/scene/ScreenConfig.h"
 #include "game/scene/WidgetParts.h"
 #include "game/ui/BuyButtonData.h"
+#include "game/ui/BuyButtonReason.h"
 #include "game/ui/BuyButtonsPanel.h"
 #include "game/ui/FinishUnitSellPanel.h"
 #include "game/ui/InfoPanels.h"
 #include "game/ui/IslandProgress.h"
+#include "game/ui/LevelCompleteReward.h"
+#include "game/ui/TutorialHint.h"
 
 #include <string>
 
@@ -31,13 +34,19 @@ constexpr float CORNER_BUTTON = 140.0f;
 constexpr Vec2 LEVEL_SIZE{290.0f, TOP_ROW_HEIGHT};
 constexpr Vec2 MONEY_SIZE{440.0f, TOP_ROW_HEIGHT};
 constexpr Vec2 PROGRESS_SIZE{1000.0f, 64.0f};
+constexpr Vec2 HINT_SIZE{1000.0f, 76.0f};
 constexpr float SAFE_BOTTOM = 110.0f;
-constexpr float GAP = 24.0f;
-constexpr float BAR_WIDTH = 1000.0f;
+constexpr float GAP = 16.0f;
+constexpr float BAR_WIDTH = 1040.0f;
+// Captions at 14 points on a phone 390 points wide: 14 / 390 of the 1080-unit width.
+constexpr float CAPTION_FONT = 39.0f;
 constexpr Vec2 UNIT_BUTTON_SIZE{(BAR_WIDTH - 3.0f * GAP) / 4.0f, 260.0f};
 constexpr Vec2 WIDE_BUTTON_SIZE{(BAR_WIDTH - GAP) / 2.0f, 200.0f};
 constexpr Vec2 WINDOW_BUTTON_SIZE{560.0f, 190.0f};
 constexpr Vec2 WINDOW_PANEL_SIZE{880.0f, 620.0f};
+constexpr Vec2 REWARD_PANEL_SIZE{880.0f, 980.0f};
+constexpr float REWARD_LINE = 84.0f; // canvas units from line to line
+constexpr Color REWARD_TOTAL_COLOR = Color::Hex(0xffd700);
 
 constexpr Color START_COLOR = Color::Hex(0x3cb44b);
 constexpr Color SALE_LABEL_COLOR = Color::Hex(0xffd700);
@@ -54,7 +63,8 @@ struct BuyButtonLooks {
 // The parts every buy button has: back, inner back, caption, kind icon, money icon and
 // price. Hidden until the panel or the controller shows it.
 template <class T> T& BuildBuyButton(SceneNode& parent, const std::string& name, Vec2 size,
-                                     const ScreenButtonTexts& texts, const BuyButtonLooks& looks) {
+                                     const ScreenButtonTexts& texts, const BuyButtonLooks& looks,
+                                     const std::string& boardFull = {}) {
     SceneNode& node = parent.CreateChild(name);
     node.SetActive(false);
     Place(node, {0.0f, 0.0f}, {0.0f, 0.0f}, size);
@@ -71,8 +81,8 @@ template <class T> T& BuildBuyButton(SceneNode& parent, const std::string& name,
     buy.back2 = Ref<Image>(AddImage(inner, looks.active.back2, "button_inner"));
 
     SceneNode& caption = node.CreateChild("Caption");
-    Place(caption, {0.5f, 1.0f}, {0.5f, 1.0f}, {size.x - 24.0f, 56.0f}, {0.0f, -14.0f});
-    buy.buttonText = Ref<Text>(AddText(caption, texts.caption, 34.0f, looks.active.buttonText));
+    Place(caption, {0.5f, 1.0f}, {0.5f, 1.0f}, {size.x - 12.0f, 56.0f}, {0.0f, -14.0f});
+    buy.buttonText = Ref<Text>(AddText(caption, texts.caption, CAPTION_FONT, looks.active.buttonText));
 
     if (!texts.icon.empty()) {
         SceneNode& icon = node.CreateChild("Icon");
@@ -80,15 +90,26 @@ template <class T> T& BuildBuyButton(SceneNode& parent, const std::string& name,
         buy.icon = Ref<Image>(AddImage(icon, looks.active.icon, texts.icon));
     }
 
-    SceneNode& coin = node.CreateChild("MoneyIcon");
+    SceneNode& priceGroup = node.CreateChild("PriceGroup");
+    Fill(priceGroup);
+    SceneNode& coin = priceGroup.CreateChild("MoneyIcon");
     Place(coin, {0.5f, 0.0f}, {1.0f, 0.0f}, {44.0f, 44.0f}, {-34.0f, 20.0f});
     buy.moneyIcon = Ref<Image>(AddImage(coin, looks.active.moneyIcon, looks.moneyIcon));
 
-    SceneNode& price = node.CreateChild("Price");
+    SceneNode& price = priceGroup.CreateChild("Price");
     Place(price, {0.5f, 0.0f}, {0.0f, 0.0f}, {120.0f, 56.0f}, {-26.0f, 14.0f});
     Text& priceText = AddText(price, "0", 40.0f, looks.active.priceText);
     priceText.SetAlignment(TextAlignment::MiddleLeft);
     buy.priceText = Ref<Text>(priceText);
+
+    if (!boardFull.empty()) {
+        BuyButtonReason& reason = node.AddComponent<BuyButtonReason>();
+        reason.priceGroup = Ref<SceneNode>(priceGroup);
+        SceneNode& full = node.CreateChild("BoardFull");
+        Place(full, {0.5f, 0.0f}, {0.5f, 0.0f}, {size.x - 12.0f, 56.0f}, {0.0f, 14.0f});
+        reason.boardFull = Ref<Text>(AddText(full, boardFull, CAPTION_FONT, BuyButtonReason::BOARD_FULL));
+        full.SetActive(false);
+    }
 
     buy.active = looks.active;
     buy.inactive = looks.inactive;
@@ -97,7 +118,8 @@ template <class T> T& BuildBuyButton(SceneNode& parent, const std::string& name,
 
 // A dimmed full-screen window with a title and one button; hidden until the island calls for it.
 SceneNode& BuildWindow(SceneNode& canvas, const std::string& name, const std::string& buttonName,
-                       const ScreenWindowTexts& texts, Ref<MainUI> ui, void (MainUI::*onClick)()) {
+                       const ScreenWindowTexts& texts, Ref<MainUI> ui, void (MainUI::*onClick)(),
+                       Vec2 panelSize = WINDOW_PANEL_SIZE) {
     SceneNode& window = canvas.CreateChild(name);
     window.SetActive(false);
     Fill(window);
@@ -105,11 +127,11 @@ SceneNode& BuildWindow(SceneNode& canvas, const std::string& name, const std::st
     AddImage(window, WINDOW_DIM);
 
     SceneNode& panel = window.CreateChild("Panel");
-    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, WINDOW_PANEL_SIZE);
+    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, panelSize);
     AddImage(panel, WINDOW_PANEL_COLOR, "window_back");
 
     SceneNode& title = panel.CreateChild("Title");
-    Place(title, {0.5f, 1.0f}, {0.5f, 1.0f}, {WINDOW_PANEL_SIZE.x - 60.0f, 200.0f}, {0.0f, -60.0f});
+    Place(title, {0.5f, 1.0f}, {0.5f, 1.0f}, {panelSize.x - 60.0f, 200.0f}, {0.0f, -60.0f});
     AddText(title, texts.title, 84.0f);
 
     SceneNode& buttonNode = panel.CreateChild(buttonName);
@@ -119,6 +141,31 @@ SceneNode& BuildWindow(SceneNode& canvas, const std::string& name, const std::st
             (ui.Get()->*onClick)();
     });
     return window;
+}
+
+// The pay of the level between the window's title and its button.
+void BuildReward(SceneNode& window, const ScreenConfig& config) {
+    SceneNode* panel = window.FindChild("Panel");
+    if (!panel)
+        return;
+    LevelCompleteReward& reward = window.AddComponent<LevelCompleteReward>();
+    auto line = [&](const char* name, int row, float font, Color color) {
+        SceneNode& node = panel->CreateChild(name);
+        Place(node, {0.5f, 1.0f}, {0.5f, 1.0f}, {REWARD_PANEL_SIZE.x - 80.0f, REWARD_LINE},
+              {0.0f, -270.0f - REWARD_LINE * static_cast<float>(row)});
+        return Ref<Text>(AddText(node, "", font, color));
+    };
+    reward.islandLine = line("IslandPay", 0, 50.0f, TEXT_COLOR);
+    reward.saleLine = line("SalePay", 1, 50.0f, TEXT_COLOR);
+    reward.totalLine = line("TotalPay", 2, 66.0f, REWARD_TOTAL_COLOR);
+    reward.nextLine = line("NextUnlock", 3, 46.0f, TEXT_COLOR);
+    reward.islandFormat = config.texts.islandPay;
+    reward.saleFormat = config.texts.salePay;
+    reward.totalFormat = config.texts.total;
+    reward.nextFormat = config.texts.unlocksNext;
+    reward.nextMiner = config.texts.unlockMiner;
+    reward.nextBoat = config.texts.unlockBoat;
+    reward.coinSprite = config.moneyIcon;
 }
 
 Template SaleLabelTemplate() {
@@ -152,7 +199,7 @@ Template UnitPanelTemplate() {
                         AddImage(root, UNIT_PANEL_COLOR).SetRaycastTarget(false);
                         SceneNode& label = root.CreateChild("Text");
                         Fill(label);
-                        panel.text = Ref<Text>(AddText(label, "0/0", 36.0f));
+                        panel.text = Ref<Text>(AddText(label, "0/0", CAPTION_FONT));
                     }};
 }
 
@@ -219,6 +266,26 @@ void BuildIslandProgress(SceneNode& canvas, const ScreenConfig& config, ScreenWi
     widgets.topWidgets.push_back(Ref<SceneNode>(progress));
 }
 
+// The tutorial's line under the island's bar; its place is kept clear of the deck
+// whether it shows or not, so the camera never moves for it.
+void BuildTutorialHint(SceneNode& canvas, const ScreenConfig& config, ScreenWidgets& widgets) {
+    SceneNode& node = canvas.CreateChild("TutorialHint");
+    Place(node, {0.5f, 1.0f}, {0.5f, 1.0f}, HINT_SIZE,
+          {0.0f, -(SAFE_TOP + TOP_ROW_HEIGHT + 18.0f + PROGRESS_SIZE.y + 14.0f)});
+    SceneNode& panel = node.CreateChild("Panel");
+    Fill(panel);
+    AddImage(panel, UNIT_PANEL_COLOR, "button_inner").SetRaycastTarget(false);
+    SceneNode& line = panel.CreateChild("Text");
+    Fill(line, 8.0f);
+    TutorialHint& hint = node.AddComponent<TutorialHint>();
+    hint.panel = Ref<SceneNode>(panel);
+    hint.text = Ref<Text>(AddText(line, "", 42.0f));
+    hint.lines = {config.texts.tutorialStart, config.texts.tutorialBuy, config.texts.tutorialMerge,
+                  config.texts.tutorialAgain};
+    panel.SetActive(false);
+    widgets.topWidgets.push_back(Ref<SceneNode>(node));
+}
+
 void BuildMergeWindow(SceneNode& canvas, const ScreenConfig& config, const MergeData& catalogue, MainUI& ui,
                       BuyButtonsPanel& panel, ScreenWidgets& widgets) {
     Ref<MainUI> uiRef(ui);
@@ -235,8 +302,8 @@ void BuildMergeWindow(SceneNode& canvas, const ScreenConfig& config, const Merge
     widgets.bottomWidgets.push_back(Ref<SceneNode>(buyBar));
     float x = 0.0f;
     for (const ScreenButtonTexts& texts : config.unitButtons) {
-        auto& unit =
-            BuildBuyButton<BuyButtonUnit>(buyBar, "BuyUnit" + texts.id, UNIT_BUTTON_SIZE, texts, looks);
+        auto& unit = BuildBuyButton<BuyButtonUnit>(buyBar, "BuyUnit" + texts.id, UNIT_BUTTON_SIZE, texts,
+                                                   looks, config.texts.boardFull);
         unit.Node().GetComponent<RectTransform>()->SetAnchoredPosition({x, 0.0f});
         x += UNIT_BUTTON_SIZE.x + GAP;
         unit.id = texts.id;
@@ -296,6 +363,7 @@ ScreenWidgets BuildScreen(Scene& scene, const ScreenConfig& config, const MergeD
     canvas.AddComponent<Canvas>();
     BuildInfoPanels(canvas);
     BuildIslandProgress(canvas, config, widgets);
+    BuildTutorialHint(canvas, config, widgets);
     widgets.moneyText = BuildMoneyCounter(canvas, config);
     widgets.topWidgets.push_back(Ref<SceneNode>(widgets.moneyText->Node()));
 
@@ -304,9 +372,11 @@ ScreenWidgets BuildScreen(Scene& scene, const ScreenConfig& config, const MergeD
     ui.buyButtonsPanel = Ref<BuyButtonsPanel>(panel);
     BuildMergeWindow(canvas, config, catalogue, ui, panel, widgets);
 
-    ui.levelCompliteWindow =
-        Ref<SceneNode>(BuildWindow(canvas, "LevelCompleteWindow", "CompleteButton",
-                                   config.levelCompleteWindow, widgets.mainUI, &MainUI::CompliteLevel));
+    SceneNode& complete =
+        BuildWindow(canvas, "LevelCompleteWindow", "CompleteButton", config.levelCompleteWindow,
+                    widgets.mainUI, &MainUI::CompliteLevel, REWARD_PANEL_SIZE);
+    BuildReward(complete, config);
+    ui.levelCompliteWindow = Ref<SceneNode>(complete);
     ui.restartWindow = Ref<SceneNode>(BuildWindow(canvas, "RestartWindow", "RestartButton",
                                                   config.restartWindow, widgets.mainUI, &MainUI::Restart));
     BuildSalePanel(canvas);

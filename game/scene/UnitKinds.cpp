@@ -22,7 +22,7 @@ bool OptionalBool(const Json& object, std::string_view key, bool& out, std::stri
     if (it == object.end())
         return true;
     if (!it->is_boolean()) {
-        fault = "\"" + std::string(key) + "\" is not true or false";
+        fault = std::string("\"").append(key).append("\" is not true or false");
         return false;
     }
     out = it->get<bool>();

@@ -145,8 +145,9 @@ void DeckFraming::Frame(bool force) {
     framedBoat = boat->InstanceId();
     framedScreen = screen;
     framedArea = area;
-    // The widgets are laid out on the widget service's screen, the view on the camera's:
-    // the same screen, but the area is taken in the camera's pixels to be safe.
+    // The widgets are placed on the widget service's screen and the view drawn on the
+    // camera's; the platform sets both alike, and should they differ the band keeps its
+    // share of the screen.
     const Vec2 uiScreen = GetScene().System<UiSystem>().ScreenSize();
     const Vec2 toCamera{screen.x / uiScreen.x, screen.y / uiScreen.y};
     const Rect cameraArea({area.min.x * toCamera.x, area.min.y * toCamera.y},

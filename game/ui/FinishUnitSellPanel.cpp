@@ -34,7 +34,7 @@ void FinishUnitSellPanel::SetAll() {
             LogTagged("screen", "the sale label template has no text or no rectangle; no label shown");
             continue;
         }
-        text->SetText("+" + std::to_string(p));
+        text->SetText(std::string("+").append(std::to_string(p)));
         rect->SetAnchoredPosition(start);
         float rise = static_cast<float>(Random::Range(RISE_MIN, RISE_MAX + 1));
         AnchorPosTo(tweens, *rect, start + Vec2{0.0f, rise}, RISE_SECONDS);

@@ -32,6 +32,7 @@ TEST(ScriptLine, EveryCommandWithItsValues) {
         {"until complete 9000", Kind::Until, 9000, {}, {}, 0, 0, "", PlayStage::Complete},
         {"until lost 1", Kind::Until, 1, {}, {}, 0, 0, "", PlayStage::Lost},
         {"dump state.json", Kind::Dump, 0, {}, {}, 0, 0, "state.json", PlayStage::Merge},
+        {"shot board.png", Kind::Shot, 0, {}, {}, 0, 0, "board.png", PlayStage::Merge},
         {"dump dumps/after-merge.json",
          Kind::Dump,
          0,
@@ -110,6 +111,7 @@ TEST(ScriptLine, MalformedLinesSayWhatWasExpected) {
         {"dump ../state.json", "dump FILE"},
         {"dump dumps/../../state.json", "dump FILE"},
         {"dump a.json b.json", "dump FILE"},
+        {"shot ../board.png", "shot FILE.png"},
     };
     for (const Case& c : cases) {
         ParsedScriptLine parsed = ParseScriptLine(c.line, 3);

@@ -95,7 +95,11 @@ void HintSign::OnLateUpdate() {
     const Camera* camera = Camera::Main();
     for (const auto& child : Node().Children()) {
         child->SetActive(shown);
-        if (shown && camera)
+        if (!shown)
+            continue;
+        child->SetPosition(Node().Position() + Vec3{0.0f, LIFT, 0.0f});
+        child->SetLocalScale(Vec3::One() * SCALE);
+        if (camera)
             child->SetRotation(camera->Node().Rotation());
     }
 }

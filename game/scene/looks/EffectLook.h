@@ -9,9 +9,14 @@ namespace dh {
 class ParticlesManager;
 
 // A sign that shows with a particle system: its children are active while the system
-// plays, turned to face the camera, so the merge hint reads as a plus or a minus.
+// plays, turned to face the camera, so the merge hint reads as a plus or a minus. They
+// float over the units' heads, where neither the dragged unit nor the one under it
+// hides them, large enough to read on a phone.
 class HintSign : public Component {
 public:
+    static constexpr float LIFT = 2.4f;  // world units over the hint's place
+    static constexpr float SCALE = 1.5f; // of the sign as drawn
+
     Ref<ParticleSystem> system;
 
     void OnLateUpdate() override;

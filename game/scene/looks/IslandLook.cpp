@@ -249,7 +249,7 @@ void DressResurce(SceneNode& root, const std::string& templateName) {
 
     if (IsRock(templateName, resurce)) {
         float size = top > 1.3f ? 1.0f : 0.7f;
-        AddPart(
+        MeshRenderer& core = AddPart(
             *model, "Core",
             CachedMesh(
                 "rock core/" + std::to_string(size),
@@ -262,6 +262,28 @@ void DressResurce(SceneNode& root, const std::string& templateName) {
                     return placed;
                 }),
             {}, {}, true);
+        MeshRenderer& rubble = AddPart(
+            root, "Rubble", CachedMesh("rock rubble/" + std::to_string(size), [size] {
+                Mesh m;
+                const Vec3 stones[] = {{0.0f, 0.0f, 0.0f},
+                                       {0.45f, 0.0f, 0.2f},
+                                       {-0.4f, 0.0f, 0.25f},
+                                       {0.15f, 0.0f, -0.45f},
+                                       {-0.3f, 0.0f, -0.3f}};
+                for (size_t i = 0; i < std::size(stones); ++i)
+                    m.Append(MakeSphere(0.22f + 0.05f * static_cast<float>(i % 2), 1,
+                                        i % 2 ? palette::STONE_DARK : palette::STONE),
+                             At(stones[i] * size + Vec3{0.0f, 0.06f, 0.0f},
+                                {0, 35.0f * static_cast<float>(i), 0}, Vec3{1.2f, 0.5f, 1.0f} * size));
+                return m;
+            }));
+        rubble.Node().SetActive(false);
+        if (resurce) {
+            RockRubble& swap = root.AddComponent<RockRubble>();
+            swap.rock = Ref<Resurce>(*resurce);
+            swap.core = Ref<SceneNode>(core.Node());
+            swap.rubble = Ref<SceneNode>(rubble.Node());
+        }
         SharedMesh chunk = CachedMesh("rock chunk", [] { return MakeSphere(0.45f, 2, palette::STONE); });
         SharedMesh chunkDark =
             CachedMesh("rock chunk dark", [] { return MakeSphere(0.4f, 2, palette::STONE_DARK); });
@@ -337,6 +359,14 @@ void DressResurce(SceneNode& root, const std::string& templateName) {
                     {0, 30.0f * static_cast<float>(i), 0});
         }
     }
+}
+
+void RockRubble::OnLateUpdate() {
+    const bool dead = rock && rock->isDead;
+    if (core)
+        core->SetActive(!dead);
+    if (rubble)
+        rubble->SetActive(dead);
 }
 
 void DressCarriedPiece(SceneNode& root, const std::string& resourceKind) {

@@ -1,10 +1,26 @@
 #pragma once
 
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneNode.h"
+
 #include <string>
 
 namespace dh {
 
-class SceneNode;
+class Resurce;
+
+// A broken rock leaves rubble, as a felled tree leaves its stump: once the rock's stock
+// is gone its boulder core gives way to a low heap of stones, so a cleared island looks
+// cleared.
+class RockRubble : public Component {
+public:
+    Ref<Resurce> rock;
+    Ref<SceneNode> core;   // the boulder, hidden once the rock is dead
+    Ref<SceneNode> rubble; // shown then
+
+    void OnLateUpdate() override;
+};
 
 // An island's ground: a beach of sand round a meadow, stepping down into the sea, with
 // pebbles, bushes and flowers along the shore that are not resources. The shape is the

@@ -115,12 +115,20 @@ TEST_F(BuyButtons, AFullBoardGreysTheUnitButtonsWhileTheUpgradeFollowsTheMoney) 
     BuyButtonMono& miner = BuyButtonNamed("BuyUnit2");
     EXPECT_EQ(miner.back->GetColor(), miner.inactive.back);
     EXPECT_TRUE(Clickable("UpgradeButton"));
+    // The unit buttons say why: "Board full" where the price stood.
+    for (const char* name : {"BuyUnit1", "BuyUnit2"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(scene->FindNode(name)->FindChild("BoardFull")->ActiveInHierarchy());
+        EXPECT_FALSE(scene->FindNode(name)->FindChild("PriceGroup")->ActiveInHierarchy());
+    }
 
     // One more cell: the unit buttons come back at once.
     Press("UpgradeButton");
     EXPECT_EQ(Board().CurrentBoat()->upgradeStep, 4);
     EXPECT_TRUE(Clickable("BuyUnit1"));
     EXPECT_TRUE(Clickable("BuyUnit2"));
+    EXPECT_FALSE(scene->FindNode("BuyUnit1")->FindChild("BoardFull")->ActiveInHierarchy());
+    EXPECT_TRUE(scene->FindNode("BuyUnit1")->FindChild("PriceGroup")->ActiveInHierarchy());
 }
 
 TEST_F(BuyButtons, ShowingTheButtonsChecksThemAgainAShortMomentLater) {

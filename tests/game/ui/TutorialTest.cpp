@@ -7,6 +7,8 @@
 #include "game/island/Level.h"
 #include "game/units/Unit.h"
 
+#include "engine/ui/Text.h"
+
 #include "ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,13 @@ namespace {
 // the hand pointer.
 class TutorialPlay : public test::ScreenFixture {
 protected:
+    // The tutorial's line on screen, empty while none shows.
+    std::string Hint() const {
+        SceneNode* panel = scene->FindNode("TutorialHint")->FindChild("Panel");
+        if (!panel->ActiveInHierarchy())
+            return "";
+        return panel->FindChild("Text")->GetComponent<Text>()->GetText();
+    }
     static TutorialManager* Guide() { return TutorialManager::Instance(); }
 
     // The buttons a step shows or hides, by their own flag ("shown": they appear as soon
@@ -100,11 +109,13 @@ TEST_F(TutorialPlay, AFirstPlayRunsTheFiveStepsAndThenLeavesTheScreenToTheGame) 
     // Step 0, as the boat arrives.
     WaitForTheBoat();
     EXPECT_EQ(VisibleButtons(), "StartButton");
+    EXPECT_EQ(Hint(), "Tap Start to send your woodcutter ashore");
     EXPECT_EQ(FlushedStep(), 0);
     EXPECT_EQ(State()["screen"]["tutorialStep"], 1);
     // Step 1, when the board opens after the first run.
     PlayARun();
     EXPECT_EQ(VisibleButtons(), "BuyUnit1");
+    EXPECT_EQ(Hint(), "Buy a second woodcutter");
     EXPECT_FALSE(PointerShown());
     EXPECT_EQ(FlushedStep(), 1);
     // The woodcutter glides back onto its cell.
@@ -119,6 +130,7 @@ TEST_F(TutorialPlay, AFirstPlayRunsTheFiveStepsAndThenLeavesTheScreenToTheGame) 
     std::vector<Unit*> units = Board().GetAllUnits();
     ASSERT_EQ(units.size(), 2u);
     EXPECT_EQ(VisibleButtons(), "");
+    EXPECT_EQ(Hint(), "Drag one woodcutter onto the other");
     EXPECT_EQ(FlushedStep(), 2);
     const Vec2 from = ScreenPointOf(units[0]->Node().Position());
     const Vec2 to = ScreenPointOf(units[1]->Node().Position());
@@ -143,6 +155,7 @@ TEST_F(TutorialPlay, AFirstPlayRunsTheFiveStepsAndThenLeavesTheScreenToTheGame) 
     ASSERT_EQ(Board().GetAllUnits().size(), 1u);
     EXPECT_EQ(Board().GetAllUnits().front()->level, 1);
     EXPECT_EQ(VisibleButtons(), "StartButton");
+    EXPECT_EQ(Hint(), "Tap Start to harvest again");
     EXPECT_FALSE(PointerShown());
     EXPECT_LT((PointerAt() - to).Length(), 0.5f);
     EXPECT_EQ(FlushedStep(), 3);
@@ -151,6 +164,7 @@ TEST_F(TutorialPlay, AFirstPlayRunsTheFiveStepsAndThenLeavesTheScreenToTheGame) 
     // 0.1 s later.
     PlayARun();
     EXPECT_EQ(VisibleButtons(), "StartButton BuyUnit1 UpgradeButton");
+    EXPECT_EQ(Hint(), "") << "the normal buttons need no line";
     EXPECT_EQ(FlushedStep(), 4);
     TutorialManager* tutorial = Guide();
     ASSERT_NE(tutorial, nullptr);

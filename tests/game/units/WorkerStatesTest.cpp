@@ -277,7 +277,10 @@ TEST_F(WorkerStatesTest, AWorkerWithNothingToHarvestTurnsForHomeInsideItsFirstWa
 // A controller that plays "run" and never leaves it, so that every "Stop" stays to be seen.
 std::shared_ptr<const AnimatorController> StuckRunning() {
     AnimatorControllerDef def;
-    def.states.push_back({"run", {"run", 0.6f, true, {}, PoseKind::None}, 1.0f, ""});
+    AnimatorState run;
+    run.name = "run";
+    run.clip = {"run", 0.6f, true, {}, PoseKind::None};
+    def.states.push_back(std::move(run));
     def.triggers = {"Run", "Stop", "Chop", "Dead"};
     return AnimatorController::Create(std::move(def));
 }

@@ -126,6 +126,16 @@ TEST(IslandLooks, TreesAndRocksAreBuiltFromTheirBreakablePiecesAndCarryTheirPiec
             for (const Ref<SceneNode>& piece : res.partsOfRes)
                 piece->SetActive(false);
             EXPECT_LT(WorldBounds(*res.modelResurce).max.y, 1.5f);
+        } else {
+            // A broken rock is a low heap of rubble, no boulder.
+            const float whole = WorldBounds(root).max.y;
+            for (const Ref<SceneNode>& piece : res.partsOfRes)
+                piece->SetActive(false);
+            res.Dead();
+            FixedStepRunner(scene).RunFrames(1);
+            EXPECT_NE(root.FindChild("Rubble"), nullptr);
+            EXPECT_GT(MeshCount(root), 0);
+            EXPECT_LT(WorldBounds(root).max.y, 0.5f * whole);
         }
         SceneNode& carried = scene.Spawn(res.resBackpackPrefab, {}, Quat::Identity());
         EXPECT_NE(carried.FindDescendant(c.carried), nullptr);
@@ -162,6 +172,14 @@ TEST(EffectLooks, EveryEffectOfTheParticleManagerPlaysParticles) {
     particles.StopShowingMagnets();
     runner.RunFrames(1);
     EXPECT_FALSE(sign.ActiveSelf());
+
+    // The refused merge's minus floats over both units' heads (units stand about two
+    // world units tall), where the dragged unit cannot cover it.
+    SceneNode& minus = *particles.magnetMinus->Node().FindChild("Sign");
+    particles.ShowMagnetMinus({-1, 1, 0}, {1, 1, 0});
+    runner.RunFrames(2);
+    ASSERT_TRUE(minus.ActiveSelf());
+    EXPECT_GT(minus.Position().y, 1.0f + 2.0f);
 }
 
 } // namespace
