@@ -118,14 +118,19 @@ int Shortfall(const View& view, const std::string& id) {
     return left;
 }
 
-// The price of one level-0 worker of each kind the crew falls short on.
+// The price of the level-0 workers that would carry home what the crew falls short on in
+// the planned runs: a player who spends that on the deck starts a big island too thin.
 int ReserveForCrew(const View& view) {
     const MergeManager* board = MergeManager::Instance();
     int reserve = 0;
-    for (const std::string& id : view.workerKinds)
-        if (Shortfall(view, id) > 0)
-            if (const UnitParamsData* params = board ? Params(*board, id, 0) : nullptr)
-                reserve += params->price;
+    for (const std::string& id : view.workerKinds) {
+        const int shortfall = Shortfall(view, id);
+        const UnitParamsData* params = board ? Params(*board, id, 0) : nullptr;
+        if (shortfall <= 0 || !params)
+            continue;
+        const int perWorker = std::max(params->sizeBackpack, 1) * AutoPlayer::PLANNED_RUNS;
+        reserve += (shortfall + perWorker - 1) / perWorker * params->price;
+    }
     return reserve;
 }
 
@@ -195,9 +200,15 @@ std::string AutoPlayer::PlayMergePhase() {
 }
 
 bool AutoPlayer::Act() {
-    if (MergeEqualUnits())
-        return true;
     std::optional<View> seen = Look();
+    if (!seen)
+        return false;
+    // Merging makes room: two units in one cell carry less than the two did, so while a
+    // cell is free the bot fills it instead, unless nothing else can be pressed (the
+    // tutorial's merge step shows no button at all).
+    if ((seen->freeCells == 0 || !AnythingToBuy()) && MergeEqualUnits())
+        return true;
+    seen = Look();
     if (!seen)
         return false;
     const View& view = *seen;
@@ -232,8 +243,9 @@ bool AutoPlayer::Act() {
     if ((view.enemies > 0 || view.soldiers > 0) && view.soldiers < soldiersWanted && !soldier.empty())
         return BuyUnit(soldier);
     // A bigger deck serves every level after this one: it comes first whenever the money
-    // pays for it and still buys one worker of each kind the island needs.
-    if (InvestInTheDeck(view.money - reserve))
+    // pays for it and still buys the crew this island needs, three times over: the sale at the end
+    // gives back only half of it, and the next island is bigger.
+    if (InvestInTheDeck(view.money - CREW_RESERVES * reserve))
         return true;
     if (!worker.empty())
         return BuyUnit(worker);
@@ -253,6 +265,14 @@ bool AutoPlayer::InvestInTheDeck(int spare) {
     if (board->CanUpgradeBoat())
         return board->GetPriceBoatUpgrade() <= spare && Press("UpgradeButton");
     return board->HaveNextBoat() && board->GetPriceBoat() <= spare && Press("NextBoatButton");
+}
+
+bool AutoPlayer::AnythingToBuy() const {
+    for (const char* button :
+         {"BuyUnit1", "BuyUnit2", "BuyUnit3", "BuyUnit4", "UpgradeButton", "NextBoatButton"})
+        if (hand.PressableButton(button))
+            return true;
+    return false;
 }
 
 bool AutoPlayer::MergeEqualUnits() {

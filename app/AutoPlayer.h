@@ -31,6 +31,8 @@ public:
         3; // the crew grows until it carries the island home in this many runs
     static constexpr int SOLDIERS_TO_TRY_ONE =
         2; // a new soldier kind is tried in a pair: two soldiers meet one enemy
+    static constexpr int CREW_RESERVES =
+        3; // crews' worth of money kept back from the deck: this island's and the next ones'
 
     explicit AutoPlayer(PlayerHand& hand);
 
@@ -45,6 +47,7 @@ private:
     // One step of the policy; false when there is nothing it wants to do now.
     bool Act();
     bool MergeEqualUnits();
+    bool AnythingToBuy() const; // a buy, cell or boat button that can be pressed
     bool BuyUnit(const std::string& id);
     // Opens the next cell, or buys the next boat once every cell is open, if its price is
     // within `spare`.

@@ -1,6 +1,7 @@
 #include "app/AutoplayRun.h"
 
 #include "app/AutoPlayer.h"
+#include "app/BalanceReport.h"
 #include "app/HeadlessRun.h"
 #include "app/PlayStage.h"
 #include "app/PlayerHand.h"
@@ -8,13 +9,16 @@
 #include "engine/platform/StopSignals.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
+#include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/island/Level.h"
 #include "game/island/LevelRandom.h"
 #include "game/island/Resurce.h"
+#include "game/units/Unit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iomanip>
@@ -49,6 +53,29 @@ int Remaining() {
             if (resurce && !resurce->isDead)
                 left += std::max(resurce->countResuceCurrent, 0);
     return left;
+}
+
+// What the player could still spend money on: the next boat, one more cell, a unit.
+int DearestPurchase() {
+    const MergeManager* board = MergeManager::Instance();
+    if (!board)
+        return 0;
+    int dearest = 0;
+    if (board->HaveNextBoat())
+        dearest = board->GetPriceBoat();
+    if (board->CanUpgradeBoat())
+        dearest = std::max(dearest, board->GetPriceBoatUpgrade());
+    if (board->mergeData)
+        for (const Upgrades& ladder : board->mergeData->miners)
+            if (!ladder.minersLevelParams.empty())
+                dearest = std::max(dearest, ladder.minersLevelParams.front().price);
+    return dearest;
+}
+
+// A copy's name without the "(Clone)" its spawn gave it.
+std::string TemplateName(const std::string& name) {
+    constexpr std::string_view CLONE = "(Clone)";
+    return name.ends_with(CLONE) ? name.substr(0, name.size() - CLONE.size()) : name;
 }
 
 std::string IslandName() {
@@ -139,6 +166,25 @@ private:
         best = Remaining();
         runsWithoutProgress = 0;
         boughtBefore = player.Bought();
+        current->startBalance = Balance();
+        current->dearestPurchase = DearestPurchase();
+        if (const Level* island = Level::Instance())
+            for (const Ref<Resurce>& resurce : island->Resurses())
+                if (resurce)
+                    current->resources.insert(TemplateName(resurce->Node().Name()));
+    }
+
+    // Who went out on this run: the crew's levels and the enemies they met.
+    void NoteWhoIsOut() {
+        if (const MergeManager* board = MergeManager::Instance())
+            for (const Unit* unit : board->GetAllUnits()) {
+                int& top = current->topLevels[unit->id];
+                top = std::max(top, unit->level);
+            }
+        if (const Level* island = Level::Instance())
+            for (const Ref<Unit>& enemy : island->enemyOnLevel)
+                if (enemy)
+                    current->enemies.insert(TemplateName(enemy->Node().Name()));
     }
 
     void PlayRun() {
@@ -153,6 +199,7 @@ private:
     }
 
     void FinishRun() {
+        NoteWhoIsOut();
         if (!hand.FramesUntil([] { return CurrentPlayStage() != PlayStage::Run; },
                               FramesFor(MAX_RUN_SECONDS, hand))) {
             Fail("a run did not end within " + Seconds(MAX_RUN_SECONDS) + " of game time");
@@ -274,6 +321,8 @@ int RunAutoplay(const Options& options) {
         StartGame(scene, options);
         report = PlayAutoplay(scene, options.levels, std::cout);
         Prefs::Save();
+        if (options.report && !WriteBalanceReport(report, *options.report))
+            report.failure = report.failure.empty() ? "the report could not be written" : report.failure;
         if (options.dumpState && !WriteStateDump(*options.dumpState))
             report.failure = report.failure.empty() ? "the state could not be dumped" : report.failure;
     }

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,20 @@ class Scene;
 
 // One completed level of an autoplay.
 struct AutoplayLevel {
-    int level = 0;                     // the stored level number it was played under, >= 0
-    std::string island;                // "hand-made <name>" or "random <template>/<model>"
-    int runs = 0;                      // runs it took, restarts included, >= 1
-    int losses = 0;                    // runs that lost the level
-    int balance = 0;                   // money after the end-of-level sale
-    int boat = 0;                      // boat level when the level was cleared
-    std::map<std::string, int> bought; // units bought during the level, by kind ("1" to "4")
-    double gameSeconds = 0.0;          // game time from the level's first frame to its completion
-    double wallSeconds = 0.0;          // real time for the same
+    int level = 0;                        // the stored level number it was played under, >= 0
+    std::string island;                   // "hand-made <name>" or "random <template>/<model>"
+    int runs = 0;                         // runs it took, restarts included, >= 1
+    int losses = 0;                       // runs that lost the level
+    int startBalance = 0;                 // money when the level's first merge phase opened
+    int dearestPurchase = 0;              // then: the price of the dearest thing still to buy
+    int balance = 0;                      // money after the end-of-level sale
+    int boat = 0;                         // boat level when the level was cleared
+    std::map<std::string, int> bought;    // units bought during the level, by kind ("1" to "4")
+    std::map<std::string, int> topLevels; // the highest unit level sent ashore, by kind
+    std::set<std::string> resources;      // the island's resource templates
+    std::set<std::string> enemies;        // the enemy kinds met on the island
+    double gameSeconds = 0.0;             // game time from the level's first frame to its completion
+    double wallSeconds = 0.0;             // real time for the same
 };
 
 // What an autoplay did, and why it stopped early if it did.

@@ -32,7 +32,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 const char* UsageText() {
     return "usage: deckhands [--headless] [--screenshot FILE.png] [--frames N] [--size WxH]\n"
-           "                 [--script FILE] [--autoplay] [--levels N]\n"
+           "                 [--script FILE] [--autoplay] [--levels N] [--report FILE]\n"
            "                 [--capture] [--data-dir DIR] [--seed S] [--dump-state FILE]\n"
            "  (no option)        play in a window; without a display, watch the autoplay\n"
            "  --headless         run without a window, with a fixed step of 1/60 s\n"
@@ -45,6 +45,7 @@ const char* UsageText() {
            "  --script FILE      play the scripted session in FILE headless (docs/script.md)\n"
            "  --autoplay         let the bot play headless from the stored progress\n"
            "  --levels N         levels the autoplay completes (default 5)\n"
+           "  --report FILE      the autoplay's table of levels: runs, balance, boat, what is new\n"
            "  --size WxH         screenshot pixels or window size (default 540x960)\n"
            "  --data-dir DIR     folder for saves and preferences\n"
            "  --seed S           seed of the random generator, for repeatable runs\n"
@@ -83,6 +84,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!v || !ParseNumber(*v, seed))
                 return fail("--seed needs a whole number >= 0");
             o.seed = seed;
+        } else if (arg == "--report") {
+            const std::string* v = value();
+            if (!v || v->empty())
+                return fail("--report needs a file");
+            o.report = *v;
         } else if (arg == "--dump-state") {
             const std::string* v = value();
             if (!v || v->empty())
@@ -113,6 +119,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             return fail("unknown option: " + arg);
         }
     }
+    if (o.report && !o.autoplay)
+        return fail("--report is the autoplay's; add --autoplay");
     if (o.script && o.autoplay)
         return fail("--script and --autoplay each play the game; choose one");
     if (o.screenshot && (o.script || o.autoplay))

@@ -26,6 +26,7 @@ struct Options {
     std::optional<std::filesystem::path> script; // a scripted session to play headless (docs/script.md)
     bool autoplay = false;                       // the bot plays headless through `levels` completed levels
     int levels = 5;                              // levels the autoplay completes, > 0
+    std::optional<std::filesystem::path> report; // the autoplay's table of levels, one per line
     bool help = false;
 };
 

@@ -2,11 +2,13 @@
 
 #include "engine/physics/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Prefs.h"
 #include "game/board/BoardLayers.h"
 #include "game/board/BoatTemplates.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/SaveKeys.h"
 #include "game/fx/MyTween.h"
 #include "game/scene/DataAssets.h"
 #include "game/scene/Decorations.h"
@@ -24,6 +26,7 @@
 #include "game/services/MainAnalitics.h"
 #include "game/ui/DeckFraming.h"
 
+#include <algorithm>
 #include <string>
 
 namespace dh {
@@ -61,7 +64,7 @@ void BuildSurroundings(Scene& scene) {
 
 void BuildLevelManager(Scene& scene, const SceneConfig& config, const DataAssets& assets) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
-    manager.enemyPrefab = EnemyTemplates(assets.unitKinds.enemies);
+    manager.enemyPrefab = EnemyTemplates(assets.unitKinds.enemies, std::max(Prefs::GetInt(PREF_LEVEL), 0));
     IslandTemplates islands =
         IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
     manager.levelsPrefabs = std::move(islands.handMade);

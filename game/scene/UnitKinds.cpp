@@ -69,7 +69,8 @@ std::optional<EnemyDefinition> ReadEnemy(const Json& object, std::string& fault)
         .String("id", enemy.id)
         .Int("damage", enemy.damage, 0)
         .Float("chopSeconds", enemy.chopSeconds, MIN_SECONDS)
-        .Float("bulletSpeed", enemy.bulletSpeed, MIN_SPEED);
+        .Float("bulletSpeed", enemy.bulletSpeed, MIN_SPEED)
+        .Int("fromLevel", enemy.fromLevel, 0);
     if (!reader.Ok()) {
         fault = reader.Fault();
         return std::nullopt;

@@ -33,6 +33,7 @@ struct EnemyDefinition {
     float chopSeconds = 1.0f;      // one blow of the attack animation, seconds, > 0
     float bulletSpeed = 10.0f;     // the rifle's bullet, world units per second, > 0
     UnitParamsData unitParamsData; // speed and health; the rest plays no part
+    int fromLevel = 0;             // the first level whose island it guards, >= 0
 };
 
 // The data asset of how units look and fight (assets/units.json): the player's unit kinds

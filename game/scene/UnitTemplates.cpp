@@ -256,10 +256,11 @@ Template EnemyUnitTemplate(const EnemyDefinition& enemy) {
     return TemplateOf(enemy.name, std::move(build));
 }
 
-std::vector<Template> EnemyTemplates(const std::vector<EnemyDefinition>& enemies) {
+std::vector<Template> EnemyTemplates(const std::vector<EnemyDefinition>& enemies, int level) {
     std::vector<Template> templates;
     for (const EnemyDefinition& enemy : enemies)
-        templates.push_back(EnemyUnitTemplate(enemy));
+        if (enemy.fromLevel <= level)
+            templates.push_back(EnemyUnitTemplate(enemy));
     return templates;
 }
 

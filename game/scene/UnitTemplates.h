@@ -18,7 +18,8 @@ void AddUnitTemplates(MergeData& mergeData, const UnitKinds& kinds);
 // An enemy (side 3) built as the player's soldiers are, with parameters, damage and pace of
 // its own; every copy keeps its own parameters alive for as long as it exists.
 Template EnemyUnitTemplate(const EnemyDefinition& enemy);
-// One template per enemy of the list, in its order.
-std::vector<Template> EnemyTemplates(const std::vector<EnemyDefinition>& enemies);
+// One template per enemy of the list that guards the islands of `level` (its `fromLevel`
+// not above it), in list order; stronger kinds join as the levels go by.
+std::vector<Template> EnemyTemplates(const std::vector<EnemyDefinition>& enemies, int level);
 
 } // namespace dh

@@ -25,7 +25,7 @@ class Camera;
 class DeckFraming : public Component {
 public:
     static constexpr float CELL_HALF = 0.8f;   // world units from a cell's centre to its edge
-    static constexpr float UNIT_HEIGHT = 4.2f; // world units over a cell: the tallest unit standing on it
+    static constexpr float UNIT_HEIGHT = 4.5f; // world units over a cell: the tallest unit standing on it
     static constexpr float RIM = 0.6f;         // world units of hull round the outer cells
     static constexpr float MIN_WIDTH =
         12.5f; // world units framed across at least: the island shows beside a small boat

@@ -1,5 +1,7 @@
 #include "app/AutoplayRun.h"
+#include "app/BalanceReport.h"
 #include "engine/storage/Prefs.h"
+#include "game/board/MergeManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SaveKeys.h"
 
@@ -9,14 +11,18 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dh {
 namespace {
 
-// The random islands the balance is held to after the hand-made ones.
-constexpr int RANDOM_LEVELS_PLAYED = 3;
-constexpr int MIN_RUNS_HAND_MADE = 3;
+// The levels the balance is held to here; docs/balance.md follows sixty of them.
+constexpr int LEVELS_PLAYED = 15;
+constexpr int MIN_RUNS = 3;
 constexpr int MAX_RUNS = 8;
+constexpr int MAX_LEVELS_WITHOUT_NEWS = 5;
+constexpr int MAX_BALANCE_PER_DEAREST_PURCHASE = 3;
 
 // The first level at which the boat was at least `boat` when the level was cleared; -1 if none.
 int FirstLevelWithBoat(const AutoplayReport& report, int boat) {
@@ -36,28 +42,33 @@ int FirstLevelBuying(const AutoplayReport& report, const std::string& kind) {
 class AutoplayBalance : public test::GameFixture, public ::testing::WithParamInterface<uint64_t> {};
 
 // From a fresh install, as a player who buys what helps, merges and presses start: every
-// hand-made island takes a few runs, not one and not a slog; random islands keep being
-// cleared; each unit kind is met as soon as it is on offer, and bigger boats keep coming.
-TEST_P(AutoplayBalance, AFreshInstallClearsTheHandMadeIslandsAndTheFirstRandomOnes) {
+// island takes a few runs, not one and not a slog; each unit kind is met as soon as it is on
+// offer, bigger boats keep coming, something new turns up every few levels and the money
+// always has a use.
+TEST_P(AutoplayBalance, AFreshInstallKeepsAFreshGoalInFrontOfThePlayer) {
     Launch(GetParam());
     const int handMade = static_cast<int>(LevelManager::Instance()->levelsPrefabs.size());
-    ASSERT_GT(handMade, 0);
+    ASSERT_GE(handMade, LEVELS_PLAYED);
     std::ostringstream lines;
-    const AutoplayReport report = PlayAutoplay(*scene, handMade + RANDOM_LEVELS_PLAYED, lines);
+    const AutoplayReport report = PlayAutoplay(*scene, LEVELS_PLAYED, lines);
     SCOPED_TRACE(lines.str());
     ASSERT_EQ(report.failure, "");
-    ASSERT_EQ(static_cast<int>(report.levels.size()), handMade + RANDOM_LEVELS_PLAYED);
+    ASSERT_EQ(static_cast<int>(report.levels.size()), LEVELS_PLAYED);
 
+    const std::vector<std::vector<std::string>> news = WhatIsNew(report);
+    int lastNews = 0;
     for (const AutoplayLevel& level : report.levels) {
         SCOPED_TRACE("level " + std::to_string(level.level) + " on " + level.island);
         EXPECT_EQ(level.level, &level - report.levels.data()) << "levels follow one another";
-        const bool isHandMade = level.level < handMade;
-        EXPECT_EQ(level.island.starts_with("hand-made "), isHandMade);
+        EXPECT_TRUE(level.island.starts_with("hand-made "));
+        EXPECT_GE(level.runs, MIN_RUNS);
         EXPECT_LE(level.runs, MAX_RUNS);
-        if (isHandMade) {
-            EXPECT_GE(level.runs, MIN_RUNS_HAND_MADE);
-        }
         EXPECT_EQ(level.losses, 0);
+        EXPECT_LE(level.startBalance, MAX_BALANCE_PER_DEAREST_PURCHASE * level.dearestPurchase)
+            << "money piles up with nothing to buy";
+        if (!news[static_cast<size_t>(level.level)].empty())
+            lastNews = level.level;
+        EXPECT_LE(level.level - lastNews, MAX_LEVELS_WITHOUT_NEWS) << "nothing new for too long";
     }
 
     // Woodcutters from the start, miners from the second level on, melee soldiers with the
@@ -67,24 +78,43 @@ TEST_P(AutoplayBalance, AFreshInstallClearsTheHandMadeIslandsAndTheFirstRandomOn
     EXPECT_EQ(FirstLevelBuying(report, "2"), 1);
     const int thirdBoat = FirstLevelWithBoat(report, 2);
     const int fourthBoat = FirstLevelWithBoat(report, 3);
-    ASSERT_GE(thirdBoat, 0) << "the third boat within the hand-made levels and three random ones";
-    ASSERT_GE(fourthBoat, 0) << "the fourth boat within the hand-made levels and three random ones";
-    EXPECT_LT(thirdBoat, handMade) << "the third boat before the random islands";
-    const int last = report.levels.back().level;
+    ASSERT_GE(thirdBoat, 0);
+    ASSERT_GE(fourthBoat, 0);
     for (const auto& [kind, from] : {std::pair<std::string, int>{"3", thirdBoat}, {"4", fourthBoat}}) {
         SCOPED_TRACE("kind " + kind);
         const int first = FirstLevelBuying(report, kind);
-        if (first < 0) {
-            EXPECT_GE(from, last - 1)
-                << "on offer only in the last levels played, so it may come in the next";
-            continue;
-        }
         EXPECT_GE(first, from);
         EXPECT_LE(first, from + 1);
     }
     const int secondBoat = FirstLevelWithBoat(report, 1);
     EXPECT_GE(secondBoat, 0);
     EXPECT_LE(secondBoat, 2) << "the second boat by the third level";
+    const int lastBoat = static_cast<int>(MergeManager::Instance()->boatsPrefabs.size()) - 1;
+    EXPECT_EQ(FirstLevelWithBoat(report, lastBoat), -1) << "the last boat is a goal for much later";
+}
+
+TEST(BalanceNews, EachLevelListsWhatThePlayerMeetsForTheFirstTime) {
+    AutoplayReport report;
+    AutoplayLevel first;
+    first.bought = {{"1", 2}};
+    first.topLevels = {{"1", 1}};
+    first.resources = {"TreePine"};
+    AutoplayLevel second = first;
+    second.level = 1;
+    second.bought = {{"1", 1}, {"2", 1}};
+    second.topLevels = {{"1", 2}, {"2", 0}};
+    second.resources = {"TreePine", "RockSmall"};
+    second.enemies = {"Pirate"};
+    second.boat = 1;
+    AutoplayLevel third = second;
+    third.level = 2;
+    report.levels = {first, second, third};
+    const std::vector<std::vector<std::string>> news = WhatIsNew(report);
+    ASSERT_EQ(news.size(), 3u);
+    EXPECT_EQ(news[0], (std::vector<std::string>{"kind 1", "boat 0", "TreePine"}));
+    EXPECT_EQ(news[1],
+              (std::vector<std::string>{"kind 2", "kind 1 level 3", "boat 1", "RockSmall", "Pirate"}));
+    EXPECT_TRUE(news[2].empty()) << "the same again is nothing new";
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoSeeds, AutoplayBalance, ::testing::Values(uint64_t{1}, uint64_t{2}));
@@ -96,12 +126,12 @@ protected:
     // nothing it brings pays for a miner.
     void SetUp() override {
         GameFixture::SetUp();
-        folder.Put(PREFS_FILE, R"({"Level":12,"Money":0,"tutStep":4,"ShowMinerButton":1})");
+        folder.Put(PREFS_FILE, R"({"Level":52,"Money":0,"tutStep":4,"ShowMinerButton":1})");
         folder.Put("randomLevel.json",
-                   R"({"levelNumber":12,"levelPrefab":0,"islandRotation":4.5,"levelpref":0,"resourceSaves":[)"
+                   R"({"levelNumber":52,"levelPrefab":0,"islandRotation":4.5,"levelpref":0,"resourceSaves":[)"
                    R"({"prefabName":"RockSmall","xPos":3.87,"yPos":0.0,"zPos":22.13,"countRes":4}]})");
         folder.Put("UnitsSave.json",
-                   R"({"levelNumber":12,"mergePanelUnits":[{"gridIndex":0,"id":"1","unitLevel":0}]})");
+                   R"({"levelNumber":52,"mergePanelUnits":[{"gridIndex":0,"id":"1","unitLevel":0}]})");
     }
 };
 
@@ -112,7 +142,7 @@ TEST_F(AutoplayStuck, RunsThatHarvestNothingStopTheAutoplayWithTheReason) {
     EXPECT_TRUE(report.levels.empty());
     EXPECT_EQ(report.runs, MAX_RUNS_WITHOUT_PROGRESS);
     EXPECT_NE(
-        report.failure.find("no progress on level 12 in 10 runs: 4 units of resources stay on the island"),
+        report.failure.find("no progress on level 52 in 10 runs: 4 units of resources stay on the island"),
         std::string::npos)
         << report.failure;
     EXPECT_NE(lines.str().find("run 10: back to the board; balance 0, harvested 0"), std::string::npos)
@@ -133,9 +163,9 @@ TEST_F(AutoplayStuck, TheCommandSaysWhyOnStderrAndExitsWithOne) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
-    EXPECT_NE(err.find("deckhands: autoplay stopped: no progress on level 12"), std::string::npos) << err;
+    EXPECT_NE(err.find("deckhands: autoplay stopped: no progress on level 52"), std::string::npos) << err;
     EXPECT_EQ(err.find("CheckAllUnitsHome"), std::string::npos) << "the game's own chatter stays out";
-    EXPECT_NE(out.find("level 12 (random RandomGreen/IslandRound) run 1: back to the board"),
+    EXPECT_NE(out.find("level 52 (random RandomGreen/IslandRound) run 1: back to the board"),
               std::string::npos)
         << out;
 }

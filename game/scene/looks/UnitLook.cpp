@@ -228,9 +228,10 @@ UnitFigure FigureOfKind(const std::string& id) {
 }
 
 Color LevelColor(int level) {
-    static constexpr std::array<Color, 7> LADDER = {
+    static constexpr std::array<Color, 10> LADDER = {
         Color::Hex(0x66d35e), Color::Hex(0x3fa9ff), Color::Hex(0xb36bff), Color::Hex(0xff9a2e),
-        Color::Hex(0xff4d6d), Color::Hex(0xffd23a), Color::Hex(0xff7fd0),
+        Color::Hex(0xff4d6d), Color::Hex(0xffd23a), Color::Hex(0xff7fd0), Color::Hex(0x2ee6d6),
+        Color::Hex(0xc8ff3a), Color::Hex(0xffffff),
     };
     return LADDER[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(LADDER.size()) - 1))];
 }

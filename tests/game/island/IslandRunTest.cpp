@@ -22,7 +22,7 @@
 namespace dh {
 namespace {
 
-constexpr int HAND_MADE_ISLANDS = 5;
+constexpr int HAND_MADE_ISLANDS = 40; // the shipped islands, assets/islands.json
 
 // Runs on the real islands through the whole scene, as a player plays them: the start
 // button, the units walking and harvesting on their own, the windows at the end.
@@ -245,8 +245,8 @@ TEST_F(IslandRun, ARelaunchOfARandomLevelRebuildsItsIslandAndResumesTheBoard) {
     for (const Ref<Resurce>& resurce : resources)
         places.push_back(resurce->Node().Position());
     int harvested = 0;
-    for (const Json& r : before["island"]["resources"])
-        harvested += r["remaining"].get<int>() < 5 ? 1 : 0;
+    for (const Ref<Resurce>& resurce : resources)
+        harvested += resurce->countResuceCurrent < resurce->countResuceTotal ? 1 : 0;
     ASSERT_GT(harvested, 0);
 
     // Another seed: a fresh island would be drawn differently.

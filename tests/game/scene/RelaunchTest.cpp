@@ -81,7 +81,7 @@ TEST_F(Relaunches, AnIslandRelaunchedBeforeItsFirstRunComesBackWithItsWholeStock
     };
     const Case cases[] = {
         {"a hand-made island", 0, SAVE_LEVEL},
-        {"a random island", 5, SAVE_RANDOM_LEVEL},
+        {"a random island", 45, SAVE_RANDOM_LEVEL}, // past the forty hand-made islands
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -74,7 +75,7 @@ protected:
 };
 
 TEST_F(UnitTemplatesTest, EveryKindAndLevelOfTheCatalogueIsBuiltForItsWork) {
-    ASSERT_EQ(catalogue->minersPrefabs.size(), 4u * 6u);
+    ASSERT_EQ(catalogue->minersPrefabs.size(), 4u * 10u);
     for (const UnitTemplate& entry : catalogue->minersPrefabs) {
         SCOPED_TRACE(entry.tpl.name);
         Unit& unit = Spawn(entry.tpl);
@@ -126,7 +127,7 @@ TEST_F(UnitTemplatesTest, EveryKindAndLevelOfTheCatalogueIsBuiltForItsWork) {
 }
 
 TEST_F(UnitTemplatesTest, EnemiesAreSoldiersOfTheOtherSideWithTheirOwnParameters) {
-    std::vector<Template> enemies = EnemyTemplates(kinds.enemies);
+    std::vector<Template> enemies = EnemyTemplates(kinds.enemies, std::numeric_limits<int>::max());
     ASSERT_GE(enemies.size(), 2u);
     std::vector<int> healths;
     for (const Template& tpl : enemies) {

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoatButtonsCase{"FullFirstBoatAfterTheMinerShowed", 0, 6, 1, false, true, false, "unlock_miner"},
         BoatButtonsCase{"FullSecondBoat", 1, 9, 1, false, true, true, "unlock_fighter"},
         BoatButtonsCase{"LaterBoatsShowTheLastPicture", 3, 16, 1, false, true, true, "unlock_gunner"},
-        BoatButtonsCase{"FullLastBoatShowsNeither", 4, 20, 1, false, false, false, ""}),
+        BoatButtonsCase{"FullLastBoatShowsNeither", 8, 40, 1, false, false, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuyButtons, UpgradingTheLastCellSwitchesToTheNextBoatAndBuyingItBackToUpgrades) {

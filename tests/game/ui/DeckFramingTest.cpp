@@ -107,7 +107,7 @@ TEST_P(DeckFraming, NoCellUnitOrBadgeOfTheBoatLiesUnderAWidgetOnAnyScreenShape) 
     LaunchWithoutTutorial();
     ASSERT_TRUE(RunUntil([] { return MainUI::Instance()->mergeWindow->ActiveSelf(); }));
     ASSERT_EQ(Board().CurrentBoat()->Level(), boat);
-    ASSERT_EQ(Board().boatsPrefabs.size(), 5u) << "a boat left out of the range below";
+    ASSERT_EQ(Board().boatsPrefabs.size(), 9u) << "a boat left out of the range below";
     FillTheDeck();
     ShowEveryMergeButton();
     Frames(2);
@@ -138,7 +138,7 @@ TEST_P(DeckFraming, NoCellUnitOrBadgeOfTheBoatLiesUnderAWidgetOnAnyScreenShape) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBoat, DeckFraming, ::testing::Range(0, 5),
+INSTANTIATE_TEST_SUITE_P(EveryBoat, DeckFraming, ::testing::Range(0, 9),
                          [](const auto& info) { return "Boat" + std::to_string(info.param); });
 
 } // namespace
