@@ -1,7 +1,7 @@
 # Thin front door: every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps app play test bench release dev web serve test-web clean
+.PHONY: deps app play test test-long bench release dev web serve test-web clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,11 @@ test: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@ctest --preset release -j $(JOBS)
+
+# A thousand levels of the autoplay from a fresh install: no run may hang and no level
+# stall. It takes tens of minutes, so it stands apart from the suite.
+test-long: app
+	@scripts/autoplay-long
 
 dev: deps
 	@cmake --preset dev >/dev/null

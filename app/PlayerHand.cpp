@@ -22,8 +22,9 @@ namespace dh {
 
 namespace {
 
-// Heights over a unit's origin tried for a press on it, world units, in order.
-constexpr float PRESS_LIFTS[] = {0.0f, 0.5f, -0.5f, 0.7f, -0.7f};
+// Heights over a unit's feet (its origin) tried for a press on it, world units, in order:
+// low on the legs first, then up the figure to the head.
+constexpr float PRESS_LIFTS[] = {0.2f, 0.6f, 1.1f, 1.6f, 2.0f};
 
 Vec2 Flat(Vec3 screen) {
     return {screen.x, screen.y};

@@ -30,7 +30,8 @@ bool Finite(const std::vector<Vec3>& ring) {
 struct Portal {
     Vec3 a;
     Vec3 b;
-    bool onFirst; // the edge belongs to the first polygon of the pair
+    bool onFirst;  // the edge belongs to the first polygon of the pair
+    bool crossing; // the edge runs through the other polygon's inside rather than along its edge
 };
 
 // The part of segment p0-p1 that lies inside the convex polygon shrunk by `inset`, as parameters.
@@ -92,7 +93,7 @@ struct NavMeshAssembler {
                 if (std::fabs(onI(lo).y - onJ(lo).y) > settings.climbHeight ||
                     std::fabs(onI(hi).y - onJ(hi).y) > settings.climbHeight)
                     continue;
-                out.push_back({onI(lo), onI(hi), true});
+                out.push_back({onI(lo), onI(hi), true, false});
             }
         }
     }
@@ -114,7 +115,7 @@ struct NavMeshAssembler {
             if (std::fabs(a.y - mesh.HeightAt(over, a.x, a.z)) > settings.climbHeight ||
                 std::fabs(b.y - mesh.HeightAt(over, b.x, b.z)) > settings.climbHeight)
                 continue;
-            out.push_back({a, b, onFirst});
+            out.push_back({a, b, onFirst, true});
         }
     }
 
@@ -154,13 +155,25 @@ struct NavMeshAssembler {
                 Touching(i, j, portals);
                 Crossing(i, j, true, portals);
                 Crossing(j, i, false, portals);
+                // Over an overlap, one leaves a polygon across its own edge: an edge of the other
+                // polygon that cuts through it leads only into the overlap, which is still inside.
+                // Taken as a way out, it would send walkers round the other polygon's corners
+                // through stubs that may be narrower than a walker. It serves only a polygon that
+                // has no edge of its own to leave by, one lying within the other.
+                auto waysOut = [&](bool first) {
+                    return std::any_of(portals.begin(), portals.end(),
+                                       [&](const Portal& p) { return !p.crossing || p.onFirst == first; });
+                };
+                const bool outOfFirst = waysOut(true);
+                const bool outOfSecond = waysOut(false);
                 for (const Portal& p : portals) {
                     // Walking out of a counter-clockwise polygon across its own edge, the edge's end
                     // is on the left; walking into it across that edge, the start is.
                     int owner = p.onFirst ? i : j;
                     int other = p.onFirst ? j : i;
                     AddLink(perPolygon[static_cast<size_t>(owner)], other, p.b, p.a, tol);
-                    AddLink(perPolygon[static_cast<size_t>(other)], owner, p.a, p.b, tol);
+                    if (!p.crossing || !(p.onFirst ? outOfSecond : outOfFirst))
+                        AddLink(perPolygon[static_cast<size_t>(other)], owner, p.a, p.b, tol);
                 }
             }
         }

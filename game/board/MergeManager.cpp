@@ -178,7 +178,7 @@ bool MergeManager::CanBuyUnit(std::string_view id) const {
         LogTagged(TAG, "unit kind \"" + std::string(id) + "\" is not a number");
         return false;
     }
-    return Prefs::GetInt(PREF_BOAT) >= kind - 1;
+    return BoatLevel() >= kind - 1;
 }
 
 bool MergeManager::HaveFreeSpace() const {

@@ -96,6 +96,9 @@ public:
     void FinishLevel();
 
     // Boats.
+    // The stored "boat" key read as the nearest boat there is: only a damaged key names a
+    // level below the first boat or past the last.
+    int BoatLevel() const;
     bool HaveNextBoat() const;
     // The next boat's price; 0 when there is none.
     int GetPriceBoat() const;
@@ -132,6 +135,9 @@ private:
     void BeingDrag(const InputCallbackContext& context);
     void EndDrag(const InputCallbackContext& context);
     std::optional<Ray> PointerRay() const;
+    // The unit of the board that the player presses on: the first figure the ray meets,
+    // else the unit whose load label is under the pointer.
+    Unit* UnitUnderPointer(const Ray& ray) const;
     struct DropTarget {
         Unit* unit = nullptr;
         GridItem* cell = nullptr;

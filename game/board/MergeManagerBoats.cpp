@@ -54,14 +54,19 @@ void MergeManager::LoadBoat(int levelBoat) {
     currentBoat->Init();
 }
 
+int MergeManager::BoatLevel() const {
+    const int stored = Prefs::GetInt(PREF_BOAT);
+    return std::clamp(stored, 0, std::max(static_cast<int>(boatsPrefabs.size()) - 1, 0));
+}
+
 bool MergeManager::HaveNextBoat() const {
-    return Prefs::GetInt(PREF_BOAT) < static_cast<int>(boatsPrefabs.size()) - 1;
+    return BoatLevel() < static_cast<int>(boatsPrefabs.size()) - 1;
 }
 
 int MergeManager::GetPriceBoat() const {
     if (!HaveNextBoat())
         return 0;
-    const BoatTemplate* next = FindBoatTemplate(Prefs::GetInt(PREF_BOAT) + 1);
+    const BoatTemplate* next = FindBoatTemplate(BoatLevel() + 1);
     return next ? next->price : 0;
 }
 
@@ -73,7 +78,7 @@ bool MergeManager::CanBuyBoat() const {
 void MergeManager::BuyNewBoat() {
     if (!HaveNextBoat())
         return;
-    int levelBoat = Prefs::GetInt(PREF_BOAT) + 1;
+    int levelBoat = BoatLevel() + 1;
     Prefs::SetInt(PREF_BOAT, levelBoat);
     Prefs::Save();
     BuyBoat(levelBoat);

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/fx/SoundManager.h"
+#include "game/ui/UnitPanel.h"
 
 #include <limits>
 
@@ -34,13 +35,35 @@ std::optional<Ray> MergeManager::PointerRay() const {
     return camera->ScreenPointToRay(simpleMouseControl->Game().Position().ReadValue<Vec2>());
 }
 
+Unit* MergeManager::UnitUnderPointer(const Ray& ray) const {
+    std::optional<RaycastHit> hit = GetScene().System<Physics>().Raycast(ray, RAY_DISTANCE, unitLayer);
+    if (Unit* unit = hit ? UnitOf(*hit->collider) : nullptr)
+        return unit;
+    // Off every figure: the load labels, which stand out around the heads. Where labels
+    // overlap, the one over the unit nearest the eye is taken.
+    const Vec2 pointer = simpleMouseControl->Game().Position().ReadValue<Vec2>();
+    Unit* labelled = nullptr;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (Unit* unit : GetAllUnits()) {
+        const UnitPanel* panel = unit->infoPanel.Get();
+        const RectTransform* rect = panel ? panel->rectTransform.Get() : nullptr;
+        if (!rect || !panel->Node().ActiveInHierarchy() || !rect->ScreenRect().Contains(pointer))
+            continue;
+        const float distance = Vec3::Distance(ray.origin, unit->Node().Position());
+        if (distance < nearest) {
+            nearest = distance;
+            labelled = unit;
+        }
+    }
+    return labelled;
+}
+
 void MergeManager::StartDrag(const InputCallbackContext&) {
     isTuched = true;
     std::optional<Ray> ray = PointerRay();
     if (!ray)
         return;
-    std::optional<RaycastHit> hit = GetScene().System<Physics>().Raycast(*ray, RAY_DISTANCE, unitLayer);
-    Unit* unit = hit ? UnitOf(*hit->collider) : nullptr;
+    Unit* unit = UnitUnderPointer(*ray);
     // Only a unit that stands on the board can be dragged and sent back to its cell.
     if (!unit || !GetGridItem(unit))
         return;

@@ -50,8 +50,13 @@ bool AnyOut(const std::vector<Ref<Unit>>& list) {
     return std::any_of(list.begin(), list.end(), [](const Ref<Unit>& u) { return u && !u->done; });
 }
 
-bool AnyLeft(const std::vector<Ref<Unit>>& list) {
-    return std::any_of(list.begin(), list.end(), [](const Ref<Unit>& u) { return static_cast<bool>(u); });
+// Someone of the crew can harvest a kind still left on the island.
+bool CanHarvestWhatIsLeft(const std::vector<Ref<Unit>>& crew, const std::vector<Ref<Resurce>>& resurses) {
+    return std::any_of(crew.begin(), crew.end(), [&](const Ref<Unit>& u) {
+        return u && std::any_of(resurses.begin(), resurses.end(), [&](const Ref<Resurce>& r) {
+                   return r && !r->isDead && Harvests(*u, r->ID());
+               });
+    });
 }
 
 } // namespace
@@ -225,8 +230,10 @@ void Level::CheckAllUnitsHome() {
             analitics->FinishLevel(level);
         return;
     }
+    // Survivors who can harvest nothing that is left (woodcutters with only rocks left)
+    // would come home from every run: with nothing to buy either, that level is lost too.
     const MoneyManager* money = MoneyManager::Instance();
-    if (AnyLeft(units) || (money && money->CanBuyAnithing())) {
+    if (CanHarvestWhatIsLeft(units, resurses) || (money && money->CanBuyAnithing())) {
         phase = Phase::Merge;
         if (MergeManager* board = MergeManager::Instance())
             board->StartMerge();
@@ -236,6 +243,8 @@ void Level::CheckAllUnitsHome() {
         return;
     }
     phase = Phase::Lost;
+    if (LevelManager* manager = LevelManager::Instance())
+        manager->SaveLevelWithMoney();
     if (MainUI* ui = MainUI::Instance())
         ui->ShowRestart();
     if (MainAnalitics* analitics = MainAnalitics::Instance())
@@ -323,7 +332,9 @@ LevelSave Level::MakeSave(int levelNumber, int levelPrefab, float islandRotation
         entry.xPos = at.x;
         entry.yPos = at.y;
         entry.zPos = at.z;
-        entry.countRes = resurce->StockLeft();
+        // A lost level is played again from a whole island, after a restart or a relaunch
+        // alike: what was left of it may be what nobody on the board can harvest.
+        entry.countRes = phase == Phase::Lost ? resurce->countResuceTotal : resurce->StockLeft();
         save.resourceSaves.push_back(std::move(entry));
     }
     return save;

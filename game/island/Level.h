@@ -70,7 +70,7 @@ public:
     Phase CurrentPhase() const { return phase; }
 
 protected:
-    // The record of this island as it stands now.
+    // The record of this island as it stands now; once the level is lost, the island whole.
     LevelSave MakeSave(int levelNumber, int levelPrefab, float islandRotation) const;
 
     // Every resource of the island, in a fixed order; a harvested one stays with isDead set.

@@ -25,6 +25,7 @@
 #include "game/scene/looks/GameLooks.h"
 #include "game/services/MainAnalitics.h"
 #include "game/ui/DeckFraming.h"
+#include "game/ui/TutorialManager.h"
 
 #include <algorithm>
 #include <string>
@@ -109,7 +110,7 @@ void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, 
     BuildParticles(scene);
     BuildSounds(scene);
     scene.CreateNode("MyTween").AddComponent<MyTween>();
-    if (withTutorial)
+    if (withTutorial && TutorialManager::HasStepLeftOnFirstLevel())
         BuildTutorial(scene);
     scene.CreateNode("MainAnalitics").AddComponent<MainAnalitics>();
 }

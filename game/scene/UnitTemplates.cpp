@@ -21,10 +21,11 @@ namespace dh {
 
 namespace {
 
-// A unit stands with its node one unit above the deck (the board's height offset), so the
-// box reaches from just above the deck to about a head above the node.
-constexpr Vec3 PICK_BOX_SIZE{0.9f, 1.6f, 0.9f};
-constexpr Vec3 PICK_BOX_CENTRE{0.0f, 0.0f, 0.0f};
+// The board picks a unit up by this box: a unit's feet are at its node, and the box
+// reaches from there over the head of a first-level figure, no wider than a cell so that
+// neighbours stay apart. The look makes it as tall as the figure it draws.
+constexpr Vec3 PICK_BOX_SIZE{0.9f, 2.4f, 0.9f};
+constexpr Vec3 PICK_BOX_CENTRE{0.0f, 1.2f, 0.0f};
 
 // The collider the boat's unload volume feels: on a direct child of the unit, narrow
 // enough that a unit standing on a deck cell stays clear of the volume at the deck's edge.

@@ -6,6 +6,7 @@
 #include "engine/storage/Json.h"
 #include "game/tools/NiceInstantiateFood.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -158,6 +159,13 @@ std::optional<std::vector<Vec3>> ReadPoints(const Json& list) {
     return points;
 }
 
+// Points closer than the file keeps them, a millimetre, are one point.
+bool HasTwoDistinctPoints(const std::vector<Vec3>& points) {
+    return std::any_of(points.begin(), points.end(), [&](Vec3 p) {
+        return std::hypot(p.x - points.front().x, p.z - points.front().z) >= 0.001f;
+    });
+}
+
 // Rounded to a millimetre so that the written file stays readable.
 double Tidy(float v) {
     return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
@@ -251,9 +259,10 @@ int RunPlaceCommand(const std::vector<std::string>& args, std::ostream& out, std
         tool.SetPatern();
         spline = shaped.Points();
     }
-    if (options.count && spline.size() < 2) {
-        err << "deckhands_place: laying a row needs a spline of at least 2 points (--spline or the island's "
-               "\"spline\")\n";
+    // Points that coincide span nothing: a row laid along them would stack on one spot.
+    if ((options.count || options.spline) && !HasTwoDistinctPoints(spline)) {
+        err << "deckhands_place: a spline needs at least 2 distinct points (--spline, --pattern or the "
+               "island's \"spline\")\n";
         return 1;
     }
     if (options.spline || options.pattern) {

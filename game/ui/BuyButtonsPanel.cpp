@@ -45,6 +45,12 @@ void BuyButtonsPanel::OnStart() {
     });
 }
 
+void BuyButtonsPanel::OnUpdate() {
+    const MergeManager* board = MergeManager::Instance();
+    if ((board && board->HaveFreeSpace()) != hadFreeSpace)
+        CheckButtons();
+}
+
 void BuyButtonsPanel::OnDestroy() {
     if (money)
         money->RemoveOnMoneyChange(moneyListener);
@@ -73,6 +79,7 @@ void BuyButtonsPanel::Init() {
 void BuyButtonsPanel::CheckButtons() {
     const MergeManager* board = MergeManager::Instance();
     bool free = board && board->HaveFreeSpace();
+    hadFreeSpace = free;
     for (const Ref<BuyButtonMono>& button : buyButtons) {
         if (!button)
             continue;
@@ -107,7 +114,7 @@ void BuyButtonsPanel::SetBoatButtons() {
             buyButtonBoat->SetPrice();
             buyButtonBoat->SetInteractable(board->CanBuyBoat());
         }
-        int k = Prefs::GetInt(PREF_BOAT);
+        int k = board->BoatLevel();
         if (boatUnitImage) {
             boatUnitImage->Node().SetActive(k != 0 || Prefs::GetInt(PREF_SHOW_MINER_BUTTON) != 1);
             if (!unitBoats.empty()) {
@@ -122,7 +129,8 @@ void BuyButtonsPanel::SetBoatButtons() {
 }
 
 void BuyButtonsPanel::ShowBuyButtonByID(std::string_view id, bool show) {
-    int k = Prefs::GetInt(PREF_BOAT);
+    const MergeManager* board = MergeManager::Instance();
+    int k = board ? board->BoatLevel() : Prefs::GetInt(PREF_BOAT);
     auto it = std::find_if(buyButtonUnits.begin(), buyButtonUnits.end(),
                            [&](const Ref<BuyButtonUnit>& b) { return b && b->id == id; });
     if (it == buyButtonUnits.end())

@@ -19,7 +19,8 @@ class MoneyManager;
 
 // Owns the buy buttons of the board screen: which unit buttons are visible (the unlock
 // rules by boat and level), which of the two boat buttons is visible, and which buttons
-// can be pressed. It refreshes them at every change of money. Being clickable is the
+// can be pressed. It refreshes them at every change of money and whenever the board
+// fills up or has room again. Being clickable is the
 // only guard against buying what the player cannot pay for: the purchases themselves
 // do not test the balance.
 class BuyButtonsPanel : public Component {
@@ -35,6 +36,9 @@ public:
 
     // Second start-up phase: prices and colours of every button, then listens to money.
     void OnStart() override;
+    // The board's room changes without the money changing (a merge, a unit's object
+    // going, a cell opened): the unit buttons are checked again when it does.
+    void OnUpdate() override;
     void OnDestroy() override;
 
     // Clickability of every button and the choice of boat button. A full board greys out
@@ -51,6 +55,7 @@ private:
 
     Ref<MoneyManager> money; // whose change notification this panel listens to
     CallbackList<>::Id moneyListener{};
+    bool hadFreeSpace = false; // the board had a free cell at the last check
 };
 
 } // namespace dh

@@ -28,6 +28,11 @@ Vec2 ScreenPoint(const Camera& camera, Vec3 world) {
 
 } // namespace
 
+bool TutorialManager::HasStepLeftOnFirstLevel() {
+    // A negative level is a damaged key that the level manager reads as the first level.
+    return Prefs::GetInt(PREF_LEVEL) <= 0 && Prefs::GetInt(PREF_TUT_STEP) < STEP_COUNT;
+}
+
 void TutorialManager::OnCreate() {
     curStep = Prefs::GetInt(PREF_TUT_STEP);
     if (curStep < 0) {

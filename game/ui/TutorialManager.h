@@ -27,6 +27,11 @@ public:
     Ref<Camera> cam; // the main camera, looked up at registration
     int curStep = 0; // index of the next step to run, >= 0
 
+    // The steps are written for the first level: a scene carries the tutorial only while
+    // the stored level is the first and a step is still to run. Built into later levels it
+    // would run its last step again at every load, hiding the buttons those levels offer.
+    static bool HasStepLeftOnFirstLevel();
+
     // The stored step (0 when there is none, or a bad one below 0), then registration,
     // unless the stored step is past the last: that tutorial is over.
     void OnCreate() override;

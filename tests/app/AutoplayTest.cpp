@@ -122,11 +122,11 @@ INSTANTIATE_TEST_SUITE_P(TwoSeeds, AutoplayBalance, ::testing::Values(uint64_t{1
 class AutoplayStuck : public test::GameFixture {
 protected:
     // A random level resumed with one small rock left, a lone woodcutter on the board and
-    // no money: the woodcutter comes home from every run, so the level is never lost, and
-    // nothing it brings pays for a miner.
+    // money for another woodcutter but not for a miner: the level is never lost, the bot
+    // saves up for the miner the island needs, and the woodcutter brings nothing home.
     void SetUp() override {
         GameFixture::SetUp();
-        folder.Put(PREFS_FILE, R"({"Level":52,"Money":0,"tutStep":4,"ShowMinerButton":1})");
+        folder.Put(PREFS_FILE, R"({"Level":52,"Money":15,"tutStep":4,"ShowMinerButton":1})");
         folder.Put("randomLevel.json",
                    R"({"levelNumber":52,"levelPrefab":0,"islandRotation":4.5,"levelpref":0,"resourceSaves":[)"
                    R"({"prefabName":"RockSmall","xPos":3.87,"yPos":0.0,"zPos":22.13,"countRes":4}]})");
@@ -145,7 +145,7 @@ TEST_F(AutoplayStuck, RunsThatHarvestNothingStopTheAutoplayWithTheReason) {
         report.failure.find("no progress on level 52 in 10 runs: 4 units of resources stay on the island"),
         std::string::npos)
         << report.failure;
-    EXPECT_NE(lines.str().find("run 10: back to the board; balance 0, harvested 0"), std::string::npos)
+    EXPECT_NE(lines.str().find("run 10: back to the board; balance 15, harvested 0"), std::string::npos)
         << lines.str();
     EXPECT_NE(lines.str().find("autoplay: 0 of 1 levels complete in 10 runs"), std::string::npos)
         << lines.str();
@@ -169,6 +169,51 @@ TEST_F(AutoplayStuck, TheCommandSaysWhyOnStderrAndExitsWithOne) {
               std::string::npos)
         << out;
 }
+
+// The saves of a random level as a long autoplay left them: a board of miners and
+// woodcutters, rocks left, money to spare. Two miners used to meet where the deck runs onto
+// the pier and hold each other there for good, whatever the seed, and the run never ended.
+class AutoplaySavedRun : public test::GameFixture, public ::testing::WithParamInterface<uint64_t> {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        folder.Put(PREFS_FILE, R"({"Level":1734,"Money":314553,"PreviousLevel":1,"ShowMinerButton":1,)"
+                               R"("Upgrade":20,"boat":4,"tutStep":4})");
+        folder.Put("UnitsSave.json",
+                   R"({"levelNumber":0,"mergePanelUnits":[{"gridIndex":2,"id":"2","unitLevel":3},)"
+                   R"({"gridIndex":9,"id":"1","unitLevel":0},{"gridIndex":13,"id":"2","unitLevel":2},)"
+                   R"({"gridIndex":14,"id":"2","unitLevel":0},{"gridIndex":16,"id":"1","unitLevel":1}]})");
+        folder.Put(
+            "randomLevel.json",
+            R"({"levelNumber":1734,"levelPrefab":1,"islandRotation":-7.5793695,"levelpref":0,"resourceSaves":[)"
+            R"({"prefabName":"TreeBirch","xPos":4.7042484,"yPos":0.0,"zPos":23.165758,"countRes":0},)"
+            R"({"prefabName":"TreePine","xPos":5.550558,"yPos":0.0,"zPos":25.910234,"countRes":0},)"
+            R"({"prefabName":"TreePine","xPos":5.417885,"yPos":0.0,"zPos":9.879319,"countRes":0},)"
+            R"({"prefabName":"TreePine","xPos":0.6096401,"yPos":0.0,"zPos":31.021257,"countRes":0},)"
+            R"({"prefabName":"TreePine","xPos":-0.46700048,"yPos":0.0,"zPos":27.820244,"countRes":0},)"
+            R"({"prefabName":"RockSmall","xPos":5.0502615,"yPos":0.0,"zPos":15.431963,"countRes":2},)"
+            R"({"prefabName":"RockSmall","xPos":-5.022259,"yPos":0.0,"zPos":18.757822,"countRes":5},)"
+            R"({"prefabName":"RockBig","xPos":-4.1829395,"yPos":0.0,"zPos":10.67122,"countRes":0},)"
+            R"({"prefabName":"RockBig","xPos":5.6600337,"yPos":0.0,"zPos":18.883524,"countRes":12},)"
+            R"({"prefabName":"RockSmall","xPos":-3.687674,"yPos":0.0,"zPos":20.179165,"countRes":3},)"
+            R"({"prefabName":"RockSmall","xPos":-0.06585789,"yPos":0.0,"zPos":11.588049,"countRes":0},)"
+            R"({"prefabName":"RockBig","xPos":1.7292676,"yPos":0.0,"zPos":14.658416,"countRes":0},)"
+            R"({"prefabName":"RockBig","xPos":-1.2160459,"yPos":0.0,"zPos":14.48728,"countRes":0}]})");
+    }
+};
+
+TEST_P(AutoplaySavedRun, ComesHomeAndClearsTheIsland) {
+    Launch(GetParam());
+    std::ostringstream lines;
+    const AutoplayReport report = PlayAutoplay(*scene, 1, lines);
+    SCOPED_TRACE(lines.str());
+    ASSERT_EQ(report.failure, "");
+    ASSERT_EQ(report.levels.size(), 1u);
+    EXPECT_EQ(report.levels[0].level, 1734);
+    EXPECT_LT(report.levels[0].gameSeconds, 120.0) << "a few runs of a crew that walks a short way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySavedRun, ::testing::Values(uint64_t{1}, uint64_t{2}, uint64_t{3}));
 
 } // namespace
 } // namespace dh

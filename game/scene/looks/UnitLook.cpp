@@ -1,5 +1,6 @@
 #include "game/scene/looks/UnitLook.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -32,6 +33,7 @@ constexpr Vec3 RIGHT_ARM_AT{0.36f, 0.5f, 0.0f};
 constexpr Vec3 HAND_AT{0.0f, -0.6f, 0.0f}; // from the shoulder
 constexpr float HEAD_Y = 0.92f;            // from the body
 constexpr float HEAD_RADIUS = 0.3f;
+constexpr float HEAD_TOP = 0.5f;    // from the head's middle to the top of the tallest hat
 constexpr float TOOL_TILT = -55.0f; // degrees about x: the head toward the unit's front
 constexpr float MAX_SCALE = 1.6f;
 constexpr float SCALE_PER_LEVEL = 0.1f;
@@ -297,6 +299,13 @@ void DressUnit(SceneNode& root, UnitFigure figure, int level) {
         model = &root.CreateChild("Model");
     float scale = std::min(1.0f + SCALE_PER_LEVEL * static_cast<float>(std::max(level, 0)), MAX_SCALE);
     model->SetLocalScale(Vec3::One() * scale);
+    // The board picks the unit up wherever the player sees it: up to the top of the head,
+    // which grows with the figure.
+    if (BoxCollider* pick = root.GetComponent<BoxCollider>()) {
+        const float top = (BODY_AT.y + HEAD_Y + HEAD_TOP) * scale;
+        pick->size.y = top;
+        pick->center.y = 0.5f * top;
+    }
 
     SceneNode& body = Joint(*model, "Body", BODY_AT);
     SceneNode& leftLeg = Joint(body, "LeftLeg", LEFT_LEG_AT);

@@ -1,5 +1,6 @@
 #include "game/units/states/GoToHomeState.h"
 
+#include "engine/scene/Scene.h"
 #include "game/island/Level.h"
 #include "game/units/Unit.h"
 #include "game/units/states/HomeGlide.h"
@@ -30,7 +31,18 @@ void GoToHomeState::StartState() {
 
 void GoToHomeState::UpdateState() {
     Unit* u = unit.Get();
-    if (u && Vec3::Distance(u->Node().Position(), u->startPos) < destinationReachedTreshold)
+    if (!u)
+        return;
+    if (Vec3::Distance(u->Node().Position(), u->startPos) < destinationReachedTreshold) {
+        u->ChangeState(UnitStateMashine::CommandEnum::Idel);
+        return;
+    }
+    NavAgent* agent = u->navigationAgent.Get();
+    if (!agent || !progress.Held(agent->RemainingDistance(), u->GetScene().Clock().deltaTime))
+        return;
+    if (progress.Holds() == 1)
+        agent->SetDestination(u->startPos);
+    else
         u->ChangeState(UnitStateMashine::CommandEnum::Idel);
 }
 

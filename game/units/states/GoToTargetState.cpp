@@ -1,6 +1,7 @@
 #include "game/units/states/GoToTargetState.h"
 
 #include "engine/nav/NavAgent.h"
+#include "engine/scene/Scene.h"
 #include "game/island/Level.h"
 #include "game/island/Resurce.h"
 #include "game/units/Facing.h"
@@ -54,11 +55,34 @@ void GoToTargetState::UpdateState() {
     // settles beside them, or the point lies off the ground. The worker then works from there.
     const NavAgent* agent = u->navigationAgent.Get();
     const bool walkEnded = agent && !agent->IsStopped() && !agent->IsWalking();
-    if (!hasReached &&
-        (walkEnded || Vec3::Distance(u->Node().Position(), point) < destinationReachedTreshold)) {
+    if (hasReached)
+        return;
+    if (walkEnded || Vec3::Distance(u->Node().Position(), point) < destinationReachedTreshold) {
         hasReached = true;
         u->ChangeState(UnitStateMashine::CommandEnum::Extract);
+        return;
     }
+    if (agent && progress.Held(agent->RemainingDistance(), u->GetScene().Clock().deltaTime))
+        AnswerHold(*u);
+}
+
+void GoToTargetState::AnswerHold(Unit& u) {
+    NavAgent* agent = u.navigationAgent.Get();
+    Level* level = Level::Instance();
+    if (progress.Holds() == 1 && agent) {
+        agent->SetDestination(point);
+        return;
+    }
+    // This worker already counts as sent to its resource, so the island now offers a
+    // resource with fewer workers, or the next standing point round the same one.
+    Resurce* next = progress.Holds() == 2 && level ? level->GetFreeResurse(&u) : nullptr;
+    if (!next || !agent) {
+        u.ChangeState(UnitStateMashine::CommandEnum::GoToHomeAfterTarget);
+        return;
+    }
+    point = next->GetPoint();
+    u.SetResurce(next);
+    agent->SetDestination(point);
 }
 
 void GoToTargetState::EndState() {

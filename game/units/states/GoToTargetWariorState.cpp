@@ -1,5 +1,6 @@
 #include "game/units/states/GoToTargetWariorState.h"
 
+#include "engine/scene/Scene.h"
 #include "game/island/Level.h"
 #include "game/units/Unit.h"
 
@@ -59,6 +60,17 @@ void GoToTargetWariorState::UpdateState() {
     if (counterFire.CanFire())
         FindTarget();
     CheckReach();
+    Unit* u = unit.Get();
+    // Either call may have ended the chase already.
+    if (!wasInit || !u || u->CurrentState() != this)
+        return;
+    const NavAgent* agent = u->navigationAgent.Get();
+    if (!agent || !progress.Held(agent->RemainingDistance(), u->GetScene().Clock().deltaTime))
+        return;
+    if (progress.Holds() == 1)
+        FindTarget();
+    else
+        u->ChangeState(UnitStateMashine::CommandEnum::GoToHomeAfterTarget);
 }
 
 void GoToTargetWariorState::CheckReach() {

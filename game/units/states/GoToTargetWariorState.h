@@ -3,11 +3,13 @@
 #include "engine/scene/Ref.h"
 #include "game/units/CounterFire.h"
 #include "game/units/IUnitState.h"
+#include "game/units/WalkProgress.h"
 
 namespace dh {
 
 // A warrior chases the nearest opposing unit, re-targeting every 30th frame, and goes
-// home when no opponent is left.
+// home when no opponent is left. A chase that is held re-targets at once; held again, the
+// warrior goes home.
 class GoToTargetWariorState : public IUnitState {
 public:
     static constexpr int RETARGET_FRAMES = 30;
@@ -34,6 +36,7 @@ private:
     CounterFire counterFire{RETARGET_FRAMES}; // re-targeting pace
     bool wasInit = false;                     // a target was found at the start and is chased
     Ref<Unit> enemy;                          // the opposing unit chased, or none
+    WalkProgress progress;                    // whether the chase gets anywhere
 };
 
 } // namespace dh

@@ -120,6 +120,33 @@ TEST(NavMeshWalk, StepsAlongAPierSideFromTheShoreOntoThePier) {
     }
 }
 
+// The deck, a pier laid over its bow and onto the island's shore, as the game lays them. A
+// walker leaves a polygon only across that polygon's own edge: the pier's sides, which cut
+// through the deck in a stub narrower than two walkers, are no way off the deck, and a way
+// off it across them sent every walker round the pier's corner, where two of them met and
+// held each other for good.
+TEST(NavMeshPath, LeavesTheDeckOntoAnOverlappingPierStraightAcrossTheOverlap) {
+    NavMesh mesh = NavMesh::Build(
+        {Rect(-5.1f, -3.5f, 5.1f, 3.5f), Rect(-1.2f, 3, 1.2f, 11.5f), Rect(-12, 7.785f, 12, 35)});
+    struct Case {
+        const char* name;
+        Vec3 from, to;
+    };
+    const Case cases[] = {
+        {"from beside the pier's west side", {-0.92f, 0, 2.9f}, {3.7f, 0, 13.7f}},
+        {"from beside the pier's east side", {0.92f, 0, 2.9f}, {-3.7f, 0, 13.7f}},
+        {"from the middle of the deck", {-1.0f, 0, 0}, {0.8f, 0, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavPath path = mesh.FindPath(c.from, c.to);
+        ASSERT_GE(path.corners.size(), 2u);
+        ExpectNear(path.corners.back(), c.to, EPS);
+        EXPECT_NEAR(path.Length(), Vec3::Distance(c.from, c.to), 1e-3f);
+        ExpectOnMesh(mesh, path);
+    }
+}
+
 struct PathCase {
     std::string name;
     Vec3 from, to;

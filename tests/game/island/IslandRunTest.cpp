@@ -168,6 +168,62 @@ TEST_F(IslandRun, WhenEveryUnitOfTheRunDiesTheLevelIsLostUnlessMoneyStillBuysAUn
     }
 }
 
+struct HarvestedOutCase {
+    std::string name;
+    int level;
+    int money;
+    Level::Phase expected;
+};
+
+// The starter woodcutter comes home from a run on an island with no tree left: it cannot
+// finish the level. Unless money buys another unit the level is lost, as if the crew had
+// died, and the restart plays it again from a whole island.
+TEST_F(IslandRun, SurvivorsWhoCanHarvestNothingLeftLoseTheLevelUnlessMoneyBuysAUnit) {
+    const std::vector<HarvestedOutCase> table = {
+        {"hand-made, no money: lost", 1, 0, Level::Phase::Lost},
+        {"random, no money: lost", HAND_MADE_ISLANDS + 1, 0, Level::Phase::Lost},
+        {"money for a woodcutter: back to the board", 1, 10, Level::Phase::Merge},
+    };
+    for (const HarvestedOutCase& c : table) {
+        SCOPED_TRACE(c.name);
+        Prefs::SetInt(PREF_LEVEL, c.level);
+        GiveMoney(c.money);
+        LaunchWithoutTutorial();
+        WaitForTheBoard();
+        int trees = 0;
+        for (const Ref<Resurce>& resurce : Island().Resurses())
+            if (resurce->ID() == "wood") {
+                resurce->countResuceCurrent = 0;
+                resurce->Dead();
+                ++trees;
+            }
+        ASSERT_GT(trees, 0);
+        ASSERT_LT(trees, static_cast<int>(Island().Resurses().size())) << "rocks stay";
+        LogCapture log;
+        // The woodcutter turns for home at once, so the run may be decided in the frame of
+        // the press.
+        PressStart();
+        ASSERT_TRUE(RunUntil([] { return Phase() != Level::Phase::Run; }, 20.0f));
+        EXPECT_EQ(Phase(), c.expected);
+        const bool lost = c.expected == Level::Phase::Lost;
+        EXPECT_EQ(Shown(MainUI::Instance()->restartWindow), lost);
+        EXPECT_EQ(log.Contains("Level failed\nlevel number\n" + std::to_string(c.level)), lost);
+        EXPECT_EQ(MergePhaseOpen(), !lost);
+        if (!lost)
+            continue;
+
+        Click(*MainUI::Instance()->restartWindow->GetComponentInChildren<Button>());
+        Frames(1);
+        EXPECT_EQ(Prefs::GetInt(PREF_LEVEL), c.level);
+        WaitForTheBoard();
+        for (const Ref<Resurce>& resurce : Island().Resurses()) {
+            EXPECT_FALSE(resurce->isDead) << resurce->Node().Name();
+            EXPECT_EQ(resurce->countResuceCurrent, resurce->countResuceTotal) << resurce->Node().Name();
+        }
+        EXPECT_EQ(MergeManager::Instance()->GetAllUnits().size(), 1u) << "the board as the run began";
+    }
+}
+
 struct EmptyBoardCase {
     std::string name;
     bool cleared; // every resource harvested already

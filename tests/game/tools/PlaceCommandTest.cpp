@@ -121,6 +121,7 @@ TEST_F(PlaceTool, BadInputIsRefusedWithAMessageAndTheFileUntouched) {
     WriteFileAtomic(dir / "badspline.json", R"({"handMade":[{"name":"A","spline":[[1,2,3]]}]})");
     WriteFileAtomic(dir / "nopatterns.json", R"({"handMade":[{"name":"A","spline":[[1,2]]}]})");
     WriteFileAtomic(dir / "badresources.json", R"({"handMade":[{"name":"A","resources":{}}]})");
+    WriteFileAtomic(dir / "samepoints.json", R"({"handMade":[{"name":"A","spline":[[1,2],[1,2],[1,2]]}]})");
     const std::string in = In();
     auto at = [&](const char* name) { return (dir / name).string(); };
     struct Case {
@@ -157,7 +158,16 @@ TEST_F(PlaceTool, BadInputIsRefusedWithAMessageAndTheFileUntouched) {
          "\"spline\" is not a list"},
         {"row on a one-point spline",
          {"--in", at("nopatterns.json"), "--island", "0", "--templates", "T", "--count", "2"},
-         "at least 2 points"},
+         "at least 2 distinct points"},
+        {"row on a stored spline whose points coincide",
+         {"--in", at("samepoints.json"), "--island", "0", "--templates", "T", "--count", "4"},
+         "at least 2 distinct points"},
+        {"spline whose points coincide",
+         {"--in", in, "--island", "0", "--spline", "3,4;3,4; 3,4", "--templates", "T", "--count", "4"},
+         "at least 2 distinct points"},
+        {"spline of one point",
+         {"--in", in, "--island", "0", "--spline", "3,4"},
+         "at least 2 distinct points"},
         {"resources not a list",
          {"--in", at("badresources.json"), "--island", "0", "--spline", "0,0;1,1", "--templates", "T",
           "--count", "2"},

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dh {
 namespace {
@@ -131,15 +134,43 @@ TEST_F(BuyButtons, AFullBoardGreysTheUnitButtonsWhileTheUpgradeFollowsTheMoney) 
     EXPECT_TRUE(scene->FindNode("BuyUnit1")->FindChild("PriceGroup")->ActiveInHierarchy());
 }
 
+// The money stays as it is while a cell comes free on a full board: the unit buttons follow
+// the board's room as well.
+TEST_F(BuyButtons, ACellComingFreeOnAFullBoardBringsTheUnitButtonsBack) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"two woodcutters merged",
+         [this] {
+             std::vector<Unit*> units = Board().GetAllUnits();
+             Drag(units[0]->Node().Position(), units[1]->Node().Position());
+         }},
+        {"a unit's object removed, as a fallen unit's is",
+         [] { Destroy(Board().GetAllUnits().front()->Node()); }},
+    };
+    for (const auto& [way, freeACell] : ways) {
+        SCOPED_TRACE(way);
+        Store(PREF_MONEY, 1000);
+        LaunchWithoutTutorial();
+        WaitForTheBoat();
+        Press("BuyUnit1");
+        Press("BuyUnit1");
+        ASSERT_EQ(Board().GetAllUnits().size(), 3u);
+        ASSERT_FALSE(Clickable("BuyUnit1"));
+        const int balance = Money().totalMoney;
+
+        freeACell();
+        ASSERT_TRUE(RunUntil([this] { return Board().HaveFreeSpace(); }, 1.0f));
+        Frames(1);
+        EXPECT_EQ(Money().totalMoney, balance);
+        EXPECT_TRUE(Clickable("BuyUnit1"));
+    }
+}
+
 TEST_F(BuyButtons, ShowingTheButtonsChecksThemAgainAShortMomentLater) {
     Store(PREF_MONEY, 1000);
     LaunchWithoutTutorial();
     WaitForTheBoat();
-    Press("BuyUnit1");
-    Press("BuyUnit1");
-    ASSERT_FALSE(Clickable("BuyUnit1"));
-    // A unit leaves the board without any money changing: nothing refreshes the buttons yet.
-    Destroy(Board().GetAllUnits().front()->Node());
+    // Greyed out behind the panel's back: only a check sets it right again.
+    BuyButtonNamed("BuyUnit1").SetInteractable(false);
     Frames(1);
     ASSERT_TRUE(Board().HaveFreeSpace());
     EXPECT_FALSE(Clickable("BuyUnit1"));
@@ -221,6 +252,41 @@ TEST_F(BuyButtons, UpgradingTheLastCellSwitchesToTheNextBoatAndBuyingItBackToUpg
     EXPECT_TRUE(Visible("UpgradeButton"));
     EXPECT_FALSE(Visible("NextBoatButton"));
     EXPECT_EQ(PriceOf("UpgradeButton"), std::to_string(Board().CurrentBoat()->PriceUpgrade()));
+}
+
+// Only a damaged key names a boat below the first or past the last: it reads as the nearest
+// boat there is, for the deck, the unlocked kinds and the boat on offer alike.
+TEST_F(BuyButtons, ADamagedBoatKeyReadsAsTheNearestBoat) {
+    struct Case {
+        int stored;
+        bool first; // the first boat, else the last
+    };
+    const Case cases[] = {{-1, true}, {-1000, true}, {99, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Prefs::DeleteAll();
+        Store(PREF_BOAT, c.stored);
+        Store(PREF_UPGRADE, 99);
+        Store(PREF_MONEY, 1000);
+        LaunchWithoutTutorial();
+        WaitForTheBoat();
+        const int last = static_cast<int>(Board().boatsPrefabs.size()) - 1;
+        ASSERT_GE(last, 3);
+        const int loaded = c.first ? 0 : last;
+        EXPECT_EQ(Board().CurrentBoat()->Level(), loaded);
+        EXPECT_TRUE(Visible("BuyUnit1"));
+        EXPECT_EQ(Visible("BuyUnit4"), !c.first);
+        EXPECT_EQ(Visible("NextBoatButton"), c.first);
+        if (!c.first)
+            continue;
+        const int price = Board().GetPriceBoat();
+        EXPECT_GT(price, 0);
+        EXPECT_EQ(PriceOf("NextBoatButton"), std::to_string(price));
+        Press("NextBoatButton");
+        EXPECT_EQ(Prefs::GetInt(PREF_BOAT), 1);
+        EXPECT_EQ(Board().CurrentBoat()->Level(), 1);
+        EXPECT_EQ(Money().totalMoney, 1000 - price);
+    }
 }
 
 TEST_F(BuyButtons, TheNextBoatButtonIsGreyedUntilTheMoneyReachesItsPrice) {

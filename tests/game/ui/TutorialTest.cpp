@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dh {
@@ -321,6 +323,30 @@ TEST_F(TutorialPlay, ADisabledTutorialLetsGoAtOnce) {
     WaitForTheBoat();
     EXPECT_TRUE(Visible("BuyUnit1"));
     EXPECT_EQ(FlushedStep(), -1);
+}
+
+// A finished first level leaves its last step stored. Later levels carry no tutorial: from
+// their first merge phase they offer what the boat unlocks, and the boat button that fits.
+TEST_F(TutorialPlay, LaterLevelsHaveNoTutorialWhicheverWayTheyAreEntered) {
+    Store(PREF_TUT_STEP, 4);
+    Store(PREF_LEVEL, 3);
+    Store(PREF_BOAT, 3);
+    Store(PREF_UPGRADE, 20); // every cell open: no upgrade left, the next boat is on offer
+    Store(PREF_MONEY, 5000);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"a new level", [this] { Launch(); }},
+        {"a restart", [this] { scene->ReloadActive(); }},
+        {"a relaunch", [this] { Relaunch(); }},
+    };
+    for (const auto& [way, enter] : ways) {
+        SCOPED_TRACE(way);
+        enter();
+        Frames(1);
+        EXPECT_EQ(scene->FindComponent<TutorialManager>(), nullptr);
+        WaitForTheBoat();
+        EXPECT_EQ(VisibleButtons(), "StartButton BuyUnit1 BuyUnit2 BuyUnit3 BuyUnit4 NextBoatButton");
+        EXPECT_EQ(FlushedStep(), 4);
+    }
 }
 
 TEST_F(TutorialPlay, AStoredStepPastTheLastMeansTheTutorialIsOverAndABadOneStartsItAfresh) {
