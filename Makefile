@@ -1,7 +1,7 @@
 # Thin front door: every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps app play test test-long bench release dev web serve test-web clean
+.PHONY: deps app play test test-long bench fuzz release dev web site-extras serve test-web clean
 
 deps:
 	@scripts/install-deps
@@ -37,13 +37,29 @@ dev: deps
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
 
+# Every fuzz target for FUZZ_SECONDS (60 unless given) each, seeded with the real files;
+# not part of test.
+fuzz:
+	@scripts/install-deps fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@scripts/fuzz
+
 bench: release
 	@build/release/bench/deckhands_bench
 
 # The page for phones, in build/web/; prints the download's size and fails over budget.
+# The icons are drawn by the native build's renderer; the service worker is stamped last.
 web: deps
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
+	@$(MAKE) --no-print-directory site-extras SITE=build/web
+
+site-extras:
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target deckhands_icons
+	@build/release/tools/deckhands_icons $(SITE)
+	@node web/stamp-site.mjs $(SITE)
 
 # Serves build/web/ to every device on the network, for a phone to open.
 PORT ?= 8080
@@ -56,7 +72,7 @@ serve: web
 test-web: deps
 	@cmake --preset web-ci >/dev/null
 	@cmake --build --preset web-ci -j $(JOBS)
-	@cmake --preset release >/dev/null
+	@$(MAKE) --no-print-directory site-extras SITE=build/web-ci
 	@cmake --build --preset release -j $(JOBS) --target deckhands
 	@web/tests/autoplay-matches-native.sh build/release/app/deckhands build/web-ci/deckhands.js
 	@node web/tests/browser-test.mjs build/web-ci

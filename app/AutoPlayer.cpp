@@ -251,8 +251,12 @@ bool AutoPlayer::Act() {
         return BuyUnit(worker);
     if (workerWanted && view.freeCells == 0 && (Press("UpgradeButton") || Press("NextBoatButton")))
         return true;
-    if (!workerWanted && untried && view.freeCells >= SOLDIERS_TO_TRY_ONE)
-        return BuyUnit(soldier);
+    if (!workerWanted && untried) {
+        if (view.freeCells >= SOLDIERS_TO_TRY_ONE)
+            return BuyUnit(soldier);
+        if (MergeEqualUnits()) // room for the pair
+            return true;
+    }
     if (workerWanted)
         return false; // the money goes to the crew first
     return InvestInTheDeck(view.money);

@@ -1,6 +1,6 @@
 #include "app/DesktopRun.h"
 
-#include "app/AutoplayRun.h"
+#include "app/DesktopModule.h"
 #include "app/DesktopSession.h"
 #include "app/HeadlessRun.h"
 #include "engine/audio/AudioSystem.h"
@@ -13,13 +13,9 @@
 #include "engine/storage/WriteBatch.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
+#include <type_traits>
 
 namespace dh {
 
@@ -29,18 +25,6 @@ namespace {
 // and vsync no longer paces the loop.
 constexpr std::chrono::milliseconds HIDDEN_NAP{50};
 
-// A new empty folder under the system's temporary folder; none when it cannot be made.
-std::optional<std::filesystem::path> FreshDataFolder() {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec)
-        return std::nullopt;
-    std::string pattern = (base / "deckhands-autoplay-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return std::nullopt;
-    return std::filesystem::path(pattern);
-}
-
 } // namespace
 
 int RunDesktop(const Options& options) {
@@ -49,23 +33,8 @@ int RunDesktop(const Options& options) {
     config.height = options.height;
     std::string whyNot;
     std::unique_ptr<SdlFrontEnd> window = SdlFrontEnd::Open(config, &whyNot);
-    if (!window) {
-        // A bot playing on its own must not move the player's progress on: it gets a
-        // folder of its own unless one was named.
-        Options autoplay = options;
-        if (!autoplay.dataDir) {
-            autoplay.dataDir = FreshDataFolder();
-            if (!autoplay.dataDir) {
-                std::fprintf(stderr, "deckhands: no window here (%s), and no folder for the autoplay\n",
-                             whyNot.c_str());
-                return 1;
-            }
-        }
-        std::fprintf(stderr, "deckhands: no window here (%s); the autoplay plays instead, in %s%s\n",
-                     whyNot.c_str(), options.dataDir ? "" : "the fresh data folder ",
-                     autoplay.dataDir->string().c_str());
-        return RunAutoplay(autoplay);
-    }
+    if (!window)
+        return RunAutoplayWithoutWindow(options, whyNot);
     std::unique_ptr<Renderer> renderer = Renderer::Create();
     if (!renderer)
         return 1;
@@ -109,3 +78,9 @@ int RunDesktop(const Options& options) {
 }
 
 } // namespace dh
+
+// The desktop library's entry, looked up by name when the program opens it.
+extern "C" int DeckhandsRunDesktop(const dh::Options& options) {
+    static_assert(std::is_same_v<decltype(&DeckhandsRunDesktop), dh::DesktopEntry>);
+    return dh::RunDesktop(options);
+}

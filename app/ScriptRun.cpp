@@ -3,6 +3,7 @@
 #include "app/HeadlessRun.h"
 #include "app/PlayStage.h"
 #include "app/PlayerHand.h"
+#include "app/ScriptDump.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/platform/headless/Screenshot.h"
 #include "engine/render/SceneDraw.h"
@@ -57,11 +58,15 @@ std::string RunOne(PlayerHand& hand, const ScriptCommand& c, const std::filesyst
                std::to_string(c.frames) + " frames; it is at '" + std::string(NameOf(CurrentPlayStage())) +
                "'";
     case Kind::Dump:
-        return WriteStateDump(dumpFolder / c.name) ? std::string() : "could not write " + c.name;
+        return WriteDumpInside(dumpFolder, c.name);
     case Kind::Shot: {
+        std::string error;
+        const std::optional<std::filesystem::path> file = PathInside(dumpFolder, c.name, error);
+        if (!file)
+            return error;
         const Vec2 screen = hand.GetScene().System<UiSystem>().ScreenSize();
         return SaveSceneScreenshot(hand.GetScene(), static_cast<int>(screen.x), static_cast<int>(screen.y),
-                                   dumpFolder / c.name)
+                                   *file)
                    ? std::string()
                    : "could not draw " + c.name + " (no offscreen rendering here?)";
     }

@@ -1,5 +1,5 @@
 #include "app/AutoplayRun.h"
-#include "app/DesktopRun.h"
+#include "app/DesktopModule.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "app/ScreenshotRun.h"
@@ -30,5 +30,5 @@ int main(int argc, char** argv) {
         return dh::RunScreenshot(options);
     if (options.headless)
         return dh::RunHeadless(options);
-    return dh::RunDesktop(options);
+    return dh::RunDesktopModule(options);
 }

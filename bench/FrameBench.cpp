@@ -1,92 +1,18 @@
+#include "BusyRun.h"
+
 #include "engine/platform/headless/OffscreenContext.h"
-#include "engine/random/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/FixedStepRunner.h"
-#include "engine/scene/Scene.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/Prefs.h"
-#include "game/board/BoatTemplates.h"
-#include "game/board/MergeManager.h"
-#include "game/flow/SaveKeys.h"
-#include "game/island/Level.h"
-#include "game/scene/GameScene.h"
-#include "game/scene/StateDump.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
 namespace dh {
 namespace {
 
-constexpr int W = 540;
-constexpr int H = 960;
-constexpr int FRAMES_PER_SCENE = 240; // the run stays busy this long; then a fresh one
-
-// The busiest moment of play: the largest boat with every cell open and filled, sixteen
-// of them soldiers (so the island tops its enemies up to fifteen), just after start.
-class BusyRun {
-public:
-    BusyRun() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "deckhands-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
-        DataFolder::SetRoot(folder);
-    }
-    ~BusyRun() {
-        scene.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    void Start() {
-        scene.reset();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        Prefs::Open(folder / "prefs.json");
-        int boats = static_cast<int>(LoadBoats("boats.json").size());
-        Prefs::SetInt(PREF_BOAT, boats - 1);
-        Prefs::SetInt(PREF_UPGRADE, 1000);
-        Random::Seed(5);
-        scene = std::make_unique<Scene>();
-        SetSceneScreenSize(*scene, {W, H});
-        RegisterGameScene(*scene);
-        scene->Load(std::string(GAME_SCENE));
-        FixedStepRunner runner(*scene);
-        runner.RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 600);
-        MergeManager& board = *MergeManager::Instance();
-        for (int i = 0; board.HaveFreeSpace(); ++i)
-            board.InstUnit(i < 16 ? (i % 2 ? "3" : "4") : (i % 2 ? "1" : "2"), i % 3);
-        units = static_cast<int>(board.GetAllUnits().size());
-        if (Level* level = Level::Instance()) {
-            level->StartResourceExtraction();
-            enemies = static_cast<int>(level->enemyOnLevel.size());
-        }
-        runner.RunFrames(30);
-        frames = 0;
-    }
-
-    std::unique_ptr<Scene> scene;
-    int frames = 0;
-    int units = 0;   // the player's, all gone ashore
-    int enemies = 0; // on the island when the run began
-
-private:
-    std::filesystem::path folder;
-};
-
-// Refreshes the run, with the clock stopped, once it has played long enough.
-void KeepBusy(benchmark::State& state, BusyRun& run) {
-    if (run.frames < FRAMES_PER_SCENE)
-        return;
-    state.PauseTiming();
-    run.Start();
-    state.ResumeTiming();
-}
+constexpr int W = BusyRun::WIDTH;
+constexpr int H = BusyRun::HEIGHT;
 
 void Report(benchmark::State& state, const BusyRun& run, const DrawList& last) {
     state.counters["units"] = run.units;
@@ -102,7 +28,7 @@ void BM_BusyFrameCpu(benchmark::State& state) {
     run.Start();
     DrawList last;
     for (auto _ : state) {
-        KeepBusy(state, run);
+        run.KeepBusy(state);
         run.scene->Step(FixedStepRunner::DEFAULT_STEP);
         last = BuildSceneDraw(*run.scene);
         benchmark::DoNotOptimize(last.meshes.data());
@@ -114,8 +40,9 @@ BENCHMARK(BM_BusyFrameCpu)->Unit(benchmark::kMillisecond);
 
 // The whole frame offscreen at the desktop window's size, until the driver has drawn it
 // (Mesa's llvmpipe without a GPU): wall time is the frame's total, CPU time this thread's.
-void BM_BusyFrameTotal(benchmark::State& state) {
-    std::unique_ptr<OffscreenContext> gl = OffscreenContext::Create(W, H);
+// Multisampled as pictures are, or as the window draws (without it on a CPU rasteriser).
+void BusyFrameTotal(benchmark::State& state, OffscreenContext::Multisampling multisampling) {
+    std::unique_ptr<OffscreenContext> gl = OffscreenContext::Create(W, H, multisampling);
     if (!gl) {
         state.SkipWithError("no offscreen OpenGL ES 3 (EGL surfaceless)");
         return;
@@ -127,7 +54,7 @@ void BM_BusyFrameTotal(benchmark::State& state) {
     renderer->Render(last, W, H); // uploads and shader compilation out of the loop
     glFinish();
     for (auto _ : state) {
-        KeepBusy(state, run);
+        run.KeepBusy(state);
         run.scene->Step(FixedStepRunner::DEFAULT_STEP);
         last = BuildSceneDraw(*run.scene, renderer->Font());
         renderer->Render(last, W, H);
@@ -139,7 +66,14 @@ void BM_BusyFrameTotal(benchmark::State& state) {
     run.scene.reset();
     renderer.reset();
 }
+void BM_BusyFrameTotal(benchmark::State& state) {
+    BusyFrameTotal(state, OffscreenContext::Multisampling::Always);
+}
+void BM_BusyFrameTotalAsWindow(benchmark::State& state) {
+    BusyFrameTotal(state, OffscreenContext::Multisampling::UnlessSoftware);
+}
 BENCHMARK(BM_BusyFrameTotal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BusyFrameTotalAsWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace dh

@@ -246,12 +246,12 @@ void Animator::RunIK() {
         g.positionWeight = 0.0f;
         g.rotationWeight = 0.0f;
     }
-    std::vector<Ref<Component>> hooks;
-    for (const auto& c : Node().Components())
-        hooks.emplace_back(c.get());
-    for (const Ref<Component>& ref : hooks) {
-        Component* c = ref.Get();
-        if (c && !c->IsDestroying() && c->IsActiveAndEnabled())
+    // Components are freed only at the end of the frame, so the node's list can only
+    // grow under the hooks: those there when the pass began are the ones that hear it.
+    size_t hooks = Node().Components().size();
+    for (size_t i = 0; i < hooks; ++i) {
+        Component* c = Node().Components()[i].get();
+        if (!c->IsDestroying() && c->IsActiveAndEnabled())
             c->OnIK(0);
     }
 }

@@ -56,12 +56,6 @@ SoundId Mixer::FindSound(std::string_view name) const {
     return 0;
 }
 
-const std::string& Mixer::SoundName(SoundId id) const {
-    static const std::string none;
-    const Sound* sound = Find(id);
-    return sound ? sound->name : none;
-}
-
 float Mixer::SoundSeconds(SoundId id) const {
     const Sound* sound = Find(id);
     return sound ? static_cast<float>(sound->samples.size()) / static_cast<float>(sampleRate) : 0.0f;
@@ -152,11 +146,6 @@ VoiceId Mixer::Loop(SoundId id) {
 void Mixer::Stop(VoiceId voice) {
     if (const Voice* v = Resolve(voice))
         voices[static_cast<size_t>(v - voices.data())].sound = -1;
-}
-
-void Mixer::StopAll() {
-    for (Voice& v : voices)
-        v.sound = -1;
 }
 
 bool Mixer::IsPlaying(VoiceId voice) const {

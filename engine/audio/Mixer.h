@@ -48,7 +48,6 @@ public:
     SoundId AddSound(std::string name, std::vector<float> samples, SoundSettings settings);
     // 0 when no sound has that name.
     SoundId FindSound(std::string_view name) const;
-    const std::string& SoundName(SoundId id) const;
     // How long the sound lasts at its own pitch; 0 for none.
     float SoundSeconds(SoundId id) const;
 
@@ -61,7 +60,6 @@ public:
     // starts on a silent bus too, so that it is there when the bus comes back up.
     VoiceId Loop(SoundId id);
     void Stop(VoiceId voice);
-    void StopAll();
     bool IsPlaying(VoiceId voice) const;
     // Voices of the sound playing now.
     int PlayingVoices(SoundId id) const;
@@ -71,6 +69,8 @@ public:
     // 0..1; a change glides over the next rendered block.
     void SetBusVolume(AudioBus bus, float volume);
     float BusVolume(AudioBus bus) const { return buses[Index(bus)].volume; }
+    // Where the bus ended the last rendered block: its volume under any duck.
+    float BusGain(AudioBus bus) const { return buses[Index(bus)].gain; }
     // Lowers the bus to `gain` (0..1) for `seconds` of rendered time, then lets it back
     // up; a new duck replaces one under way.
     void Duck(AudioBus bus, float gain, float seconds);

@@ -15,6 +15,10 @@ class Collider : public Component {
 public:
     // A volume that reports overlaps (OnTriggerEnter / Stay / Exit) to both nodes.
     bool isTrigger = false;
+    // Set on colliders that stay where they are built (trees, rocks). Two of them never
+    // report an overlap to each other, so that many standing together cost no more than
+    // the ones that move among them.
+    bool isStatic = false;
 
     // The shape where the node stands now.
     virtual Volume WorldVolume() const = 0;

@@ -53,19 +53,19 @@ using Hook = void (Component::*)(Collider&);
 // Calls `hook` on every active and enabled component of a's node, then of b's node. Once
 // begun, an event reaches both sides even if a handler disables or destroys one of them,
 // so that each side hears its enter and its exit alike; only freeing (a scene load run
-// from a handler) cuts it short.
+// from a handler) cuts it short. Components are freed at the end of the frame, never
+// within a step, so while a side's collider lives its node's list only grows: the ones
+// there when the side's turn began are the ones that hear it.
 void NotifyBoth(const Ref<Collider>& a, const Ref<Collider>& b, Hook hook) {
     for (auto [self, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
         if (!*self || !*other)
             return;
-        std::vector<Ref<Component>> listeners;
-        for (const auto& c : (*self)->Node().Components())
-            listeners.emplace_back(c.get());
-        for (const Ref<Component>& ref : listeners) {
-            Component* c = ref.Get();
+        size_t listeners = (*self)->Node().Components().size();
+        for (size_t i = 0; i < listeners; ++i) {
             if (!*self || !*other)
                 return;
-            if (c && c->IsActiveAndEnabled() && !c->IsDestroying())
+            Component* c = (*self)->Node().Components()[i].get();
+            if (c->IsActiveAndEnabled() && !c->IsDestroying())
                 (c->*hook)(**other);
         }
     }
@@ -114,19 +114,14 @@ void Physics::OnUnload() {
         c->world = nullptr;
     colliders.clear();
     contacts.clear();
+    now.clear();
+    exits.clear();
+    enters.clear();
+    stays.clear();
 }
 
-std::vector<Physics::Contact> Physics::FindOverlaps() const {
-    struct Entry {
-        Collider* collider;
-        const SceneNode* node;
-        bool trigger;
-        size_t order;
-        Aabb box;
-        Volume volume;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(colliders.size());
+void Physics::FindOverlaps(std::vector<Contact>& out) {
+    entries.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider* c = colliders[i];
         if (Leaving(*c))
@@ -135,7 +130,7 @@ std::vector<Physics::Contact> Physics::FindOverlaps() const {
         Aabb box = v.Bounds();
         // A node placed at NaN can overlap nothing, and would break the sort below.
         if (Finite(box))
-            entries.push_back({c, &c->Node(), c->isTrigger, i, box, v});
+            entries.push_back({c, &c->Node(), c->isTrigger, c->isStatic, i, box, v});
     }
     // Sweep along the axis the colliders are most spread over: only boxes whose ranges
     // on it meet are compared at all.
@@ -145,14 +140,14 @@ std::vector<Physics::Contact> Physics::FindOverlaps() const {
         float y = OnAxis(b.box.min, axis);
         return x != y ? x < y : a.order < b.order;
     });
-    std::vector<std::pair<const Entry*, const Entry*>> found;
+    found.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& a = entries[i];
         float end = OnAxis(a.box.max, axis);
         for (size_t j = i + 1; j < entries.size() && OnAxis(entries[j].box.min, axis) <= end; ++j) {
             const Entry& b = entries[j];
-            if ((!a.trigger && !b.trigger) || a.node == b.node || !a.box.Overlaps(b.box) ||
-                !Volume::Overlap(a.volume, b.volume))
+            if ((!a.trigger && !b.trigger) || (a.fixed && b.fixed) || a.node == b.node ||
+                !a.box.Overlaps(b.box) || !Volume::Overlap(a.volume, b.volume))
                 continue;
             found.emplace_back(a.order < b.order ? std::pair{&a, &b} : std::pair{&b, &a});
         }
@@ -161,8 +156,7 @@ std::vector<Physics::Contact> Physics::FindOverlaps() const {
         return x.first->order != y.first->order ? x.first->order < y.first->order
                                                 : x.second->order < y.second->order;
     });
-    std::vector<Contact> out;
-    out.reserve(found.size());
+    out.clear();
     for (const auto& [first, second] : found) {
         uint64_t a = first->collider->InstanceId();
         uint64_t b = second->collider->InstanceId();
@@ -170,35 +164,31 @@ std::vector<Physics::Contact> Physics::FindOverlaps() const {
                        Ref<Collider>(first->collider),
                        Ref<Collider>(second->collider)});
     }
-    return out;
 }
 
 void Physics::Step(float) {
-    std::vector<Contact> now = FindOverlaps();
-    using Key = std::pair<uint64_t, uint64_t>;
-    auto sortedKeys = [](const std::vector<Contact>& list) {
-        std::vector<Key> keys;
-        keys.reserve(list.size());
+    FindOverlaps(now);
+    auto sortedKeys = [](const std::vector<Contact>& list, std::vector<Key>& keys) {
+        keys.clear();
         for (const Contact& c : list)
             keys.push_back(c.key);
         std::sort(keys.begin(), keys.end());
-        return keys;
     };
-    std::vector<Key> before = sortedKeys(contacts);
-    std::vector<Key> after = sortedKeys(now);
+    sortedKeys(contacts, before);
+    sortedKeys(now, after);
     auto has = [](const std::vector<Key>& keys, const Key& k) {
         return std::binary_search(keys.begin(), keys.end(), k);
     };
 
-    std::vector<Contact> exits;
+    exits.clear();
     for (const Contact& c : contacts)
         if (!has(after, c.key))
             exits.push_back(c);
-    std::vector<Contact> enters;
-    std::vector<Contact> stays;
+    enters.clear();
+    stays.clear();
     for (const Contact& c : now)
         (has(before, c.key) ? stays : enters).push_back(c);
-    contacts = std::move(now);
+    contacts.swap(now);
 
     auto takesPart = [this](const Ref<Collider>& r) {
         Collider* c = r.Get();
@@ -209,7 +199,7 @@ void Physics::Step(float) {
     for (const Contact& c : exits)
         if (lives(c.first) && lives(c.second))
             NotifyBoth(c.first, c.second, &Component::OnTriggerExit);
-    std::vector<Key> unheard;
+    unheard.clear();
     for (const Contact& c : enters) {
         if (takesPart(c.first) && takesPart(c.second))
             NotifyBoth(c.first, c.second, &Component::OnTriggerEnter);

@@ -2,6 +2,7 @@
 
 #include "engine/math/Ray.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/Volume.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneSystem.h"
 
@@ -14,6 +15,7 @@
 namespace dh {
 
 class Collider;
+class SceneNode;
 
 // A set of node layers (0 to 31), one bit per layer.
 using LayerMask = uint32_t;
@@ -77,15 +79,35 @@ private:
     void Add(Collider& c);
     void Remove(Collider& c);
 
+    using Key = std::pair<uint64_t, uint64_t>; // instance ids, smaller first
     struct Contact {
-        std::pair<uint64_t, uint64_t> key; // instance ids, smaller first
-        Ref<Collider> first;               // enabled earlier
+        Key key;
+        Ref<Collider> first; // enabled earlier
         Ref<Collider> second;
     };
-    std::vector<Contact> FindOverlaps() const;
+    struct Entry {
+        Collider* collider;
+        const SceneNode* node;
+        bool trigger;
+        bool fixed; // Collider::isStatic
+        size_t order;
+        Aabb box;
+        Volume volume;
+    };
+    void FindOverlaps(std::vector<Contact>& out);
 
     std::vector<Collider*> colliders;
     std::vector<Contact> contacts; // overlapping as of the last step
+    // Working lists of a step, kept so that a step in play allocates nothing.
+    std::vector<Entry> entries;
+    std::vector<std::pair<const Entry*, const Entry*>> found;
+    std::vector<Contact> now;
+    std::vector<Key> before;
+    std::vector<Key> after;
+    std::vector<Contact> exits;
+    std::vector<Contact> enters;
+    std::vector<Contact> stays;
+    std::vector<Key> unheard;
 };
 
 } // namespace dh

@@ -5,8 +5,8 @@
 namespace dh {
 
 void CollectMeshDraws(const Scene& scene, std::vector<MeshDraw>& out) {
-    for (MeshRenderer* r : scene.FindComponents<MeshRenderer>()) {
-        if (!r->Enabled() || !r->mesh || r->mesh->Empty() || !(r->opacity > 0.0f))
+    for (const MeshRenderer* r : scene.ComponentsOfKind<MeshRenderer>()) {
+        if (!r->IsActiveAndEnabled() || !r->mesh || r->mesh->Empty() || !(r->opacity > 0.0f))
             continue;
         const SceneNode& node = r->Node();
         out.push_back({r->mesh, Mat4::TRS(node.Position(), node.Rotation(), node.LossyScale()), r->color,

@@ -20,7 +20,7 @@ public:
 };
 
 // Adds a draw for every enabled mesh renderer on an active node that has something to
-// show, in scene order.
+// show (see Scene::ComponentsOfKind for the order).
 void CollectMeshDraws(const Scene& scene, std::vector<MeshDraw>& out);
 
 } // namespace dh

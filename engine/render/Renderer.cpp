@@ -665,8 +665,8 @@ void Renderer::Render(const DrawList& list, int fbWidth, int fbHeight, const Vie
     r.DrawShadows(list, f);
 
     if (!blended.empty()) {
-        std::sort(blended.begin(), blended.end(),
-                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::stable_sort(blended.begin(), blended.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
         r.UseMeshProgram(env, f);
         for (const auto& [depth, d] : blended)
             r.DrawMesh(*d, r.meshes.at(d->mesh.get()));

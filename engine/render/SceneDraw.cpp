@@ -33,15 +33,15 @@ Rect Squash(const Rect& r, Vec2 centre) {
 }
 
 const RenderSettings* FindSettings(const Scene& scene) {
-    for (const RenderSettings* s : scene.FindComponents<RenderSettings>())
-        if (s->Enabled())
+    for (const RenderSettings* s : scene.ComponentsOfKind<RenderSettings>())
+        if (s->IsActiveAndEnabled())
             return s;
     return nullptr;
 }
 
 void CollectParticles(const Scene& scene, std::vector<ParticleQuad>& out) {
-    for (const ParticleSystem* system : scene.FindComponents<ParticleSystem>()) {
-        if (!system->Enabled())
+    for (const ParticleSystem* system : scene.ComponentsOfKind<ParticleSystem>()) {
+        if (!system->IsActiveAndEnabled())
             continue;
         for (const Particle& p : system->Particles())
             out.push_back({p.position, p.size, p.color});

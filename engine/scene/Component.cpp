@@ -8,10 +8,6 @@ Scene& Component::GetScene() const {
     return node->GetScene();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled && node && node->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool on) {
     if (enabled == on)
         return;

@@ -20,8 +20,8 @@ public:
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool on);
-    // Enabled and its node active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    // Enabled and its node active in the hierarchy (defined with SceneNode, to inline).
+    inline bool IsActiveAndEnabled() const;
 
     // Calls `fn` after `delaySeconds` of game time; dropped if this component is destroyed first.
     void Invoke(std::function<void()> fn, float delaySeconds);
@@ -36,8 +36,9 @@ public:
     virtual void OnEnable() {}
     // Second start-up phase: runs once, before the component's first update.
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // Left as they are, these tell the scene to stop calling them.
+    virtual void OnUpdate() { updates = false; }
+    virtual void OnLateUpdate() { lateUpdates = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -57,7 +58,9 @@ private:
     bool enableDelivered = false;
     bool started = false;
     bool awaitingConstruction = false;
-    size_t updateIndex = 0;
+    bool updates = true;
+    bool lateUpdates = true;
+    size_t updateIndex = 0; // in the scene's update list while it updates at all
 };
 
 } // namespace dh

@@ -4,12 +4,27 @@
 #include "engine/storage/WriteBatch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dh {
 
 namespace {
+
 Scene* activeScene = nullptr;
+
+// Moves the entries due by `now` from `list` to the end of `due`, both keeping their order.
+template <class Entry> void TakeDue(std::vector<Entry>& list, std::vector<Entry>& due, double now) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].due <= now)
+            due.push_back(std::move(list[i]));
+        else if (kept++ != i)
+            list[kept - 1] = std::move(list[i]);
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
 }
+
+} // namespace
 
 Scene::Scene() : previousActive(activeScene) {
     activeScene = this;
@@ -76,6 +91,8 @@ std::unique_ptr<SceneNode> Scene::DetachNode(SceneNode& n) {
 // ---- start-up hooks ----
 
 void Scene::RegisterComponent(Component& c) {
+    for (auto& [kind, list] : kindLists)
+        list->Offer(c);
     c.updateIndex = updateList.size();
     updateList.push_back(&c);
     pendingStarts.emplace_back(&c);
@@ -132,23 +149,26 @@ Scene::ConstructionScope::~ConstructionScope() {
 }
 
 void Scene::RunPendingStarts() {
-    std::vector<Ref<Component>> waiting;
-    std::vector<Ref<Component>> list;
-    list.swap(pendingStarts);
-    for (const auto& ref : list) {
-        Component* c = ref.Get();
+    // A local list, so that a start that loads a scene cannot pull it from under the
+    // loop; the spare member only lends its room from frame to frame.
+    std::vector<Ref<Component>> running = std::exchange(pendingStarts, std::move(spareStarts));
+    size_t waiting = 0;
+    for (size_t i = 0; i < running.size(); ++i) {
+        Component* c = running[i].Get();
         if (!c || c->started)
             continue;
         if (!c->created || !c->IsActiveAndEnabled() || c->IsDestroying()) {
-            waiting.push_back(ref);
+            running[waiting++] = running[i];
             continue;
         }
         c->started = true;
         c->OnStart();
     }
+    running.resize(waiting);
     // Components added while the starts ran wait for the next pass.
-    waiting.insert(waiting.end(), pendingStarts.begin(), pendingStarts.end());
-    pendingStarts.swap(waiting);
+    running.insert(running.end(), pendingStarts.begin(), pendingStarts.end());
+    pendingStarts.clear();
+    spareStarts = std::exchange(pendingStarts, std::move(running));
 }
 
 // ---- lifetime ----
@@ -182,10 +202,8 @@ void Scene::FreeNode(SceneNode& n) {
     for (Component* c : all)
         if (c->created)
             c->OnDestroy();
-    for (Component* c : all) {
-        updateList[c->updateIndex] = nullptr;
-        updateListHasHoles = true;
-    }
+    for (Component* c : all)
+        Unlist(*c);
     std::unique_ptr<SceneNode> owned = DetachNode(n);
 }
 
@@ -193,34 +211,53 @@ void Scene::FreeComponent(Component& c) {
     DeliverDisable(c);
     if (c.created)
         c.OnDestroy();
-    updateList[c.updateIndex] = nullptr;
-    updateListHasHoles = true;
+    Unlist(c);
     auto& list = c.node->components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end())
         list.erase(it);
 }
 
+// A freed component leaves the update list and the lists of its kinds.
+void Scene::Unlist(Component& c) {
+    for (auto& [kind, list] : kindLists)
+        list->Drop(c);
+    if (c.updateIndex == NOT_UPDATING)
+        return;
+    updateList[c.updateIndex] = nullptr;
+    c.updateIndex = NOT_UPDATING;
+    updateListHasHoles = true;
+}
+
+void Scene::CompactUpdateList() {
+    size_t kept = 0;
+    for (Component* c : updateList) {
+        if (!c)
+            continue;
+        if (!c->updates && !c->lateUpdates) {
+            c->updateIndex = NOT_UPDATING;
+            continue;
+        }
+        c->updateIndex = kept;
+        updateList[kept++] = c;
+    }
+    updateList.resize(kept);
+    updateListHasHoles = false;
+}
+
 void Scene::EndOfFrame() {
-    std::vector<DelayedDestroy> later;
-    std::vector<DelayedDestroy> due;
-    for (auto& d : delayedDestroys)
-        (d.due <= clock.time ? due : later).push_back(d);
-    delayedDestroys.swap(later);
-    for (auto& d : due)
+    TakeDue(delayedDestroys, destroysDue, clock.time);
+    for (auto& d : destroysDue)
         if (Object* o = d.target.Get())
             Destroy(*o);
+    destroysDue.clear();
     // OnDestroy hooks may destroy more; the queue grows while it is walked.
     for (size_t i = 0; i < destroyQueue.size(); ++i)
         if (Object* o = destroyQueue[i].Get())
             FreeObject(*o);
     destroyQueue.clear();
-    if (updateListHasHoles) {
-        updateList.erase(std::remove(updateList.begin(), updateList.end(), nullptr), updateList.end());
-        for (size_t i = 0; i < updateList.size(); ++i)
-            updateList[i]->updateIndex = i;
-        updateListHasHoles = false;
-    }
+    if (updateListHasHoles)
+        CompactUpdateList();
     if (!pendingLoad.empty()) {
         std::string name;
         name.swap(pendingLoad);
@@ -240,11 +277,9 @@ void Scene::CancelInvokes(const Component& owner) {
 }
 
 void Scene::RunDelayedCalls() {
-    std::vector<DelayedCall> due;
-    std::vector<DelayedCall> later;
-    for (auto& d : delayedCalls)
-        (d.due <= clock.time ? due : later).push_back(std::move(d));
-    delayedCalls.swap(later);
+    // A local list, for the same reason as the starts': calls may add and cancel calls.
+    std::vector<DelayedCall> due = std::move(spareCalls);
+    TakeDue(delayedCalls, due, clock.time);
     std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
@@ -253,6 +288,8 @@ void Scene::RunDelayedCalls() {
         if (owner && !owner->IsDestroying())
             d.fn();
     }
+    due.clear();
+    spareCalls = std::move(due);
 }
 
 // ---- frame loop ----
@@ -289,8 +326,10 @@ void Scene::Step(float dt) {
     size_t n = updateList.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList[i];
-        if (c && c->started && !c->IsDestroying() && c->IsActiveAndEnabled())
+        if (c && c->updates && c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) {
             c->OnUpdate();
+            updateListHasHoles |= !c->updates && !c->lateUpdates;
+        }
     }
     StepSystems(FramePhase::AfterUpdate, clock.deltaTime);
     StepSystems(FramePhase::Tweens, clock.deltaTime);
@@ -299,8 +338,10 @@ void Scene::Step(float dt) {
     n = updateList.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList[i];
-        if (c && c->started && !c->IsDestroying() && c->IsActiveAndEnabled())
+        if (c && c->lateUpdates && c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) {
             c->OnLateUpdate();
+            updateListHasHoles |= !c->updates && !c->lateUpdates;
+        }
     }
     EndOfFrame();
 }
@@ -337,6 +378,8 @@ void Scene::UnloadAll() {
     constructionBatch.clear();
     updateList.clear();
     updateListHasHoles = false;
+    for (auto& [kind, list] : kindLists)
+        list->Clear();
 }
 
 bool Scene::Load(const std::string& name) {

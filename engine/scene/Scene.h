@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Quat.h"
+#include "engine/scene/KindList.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/SceneSystem.h"
@@ -58,6 +59,20 @@ public:
             out.insert(out.end(), part.begin(), part.end());
         }
         return out;
+    }
+
+    // Every live component of kind T, enabled or not, on active nodes or not: those there
+    // at the first call in scene order, later ones in the order they were added. Cheaper
+    // than FindComponents for what visits them all each frame.
+    template <class T> const std::vector<T*>& ComponentsOfKind() const {
+        auto it = kindLists.find(std::type_index(typeid(T)));
+        if (it == kindLists.end()) {
+            auto owned = std::make_unique<KindList<T>>();
+            for (T* c : FindComponents<T>(true))
+                owned->Offer(*c);
+            it = kindLists.emplace(std::type_index(typeid(T)), std::move(owned)).first;
+        }
+        return static_cast<const KindList<T>&>(*it->second).Items();
     }
 
     // Lifetime. The object is disabled and freed at the end of the frame (or of the
@@ -128,9 +143,13 @@ private:
     void FreeObject(Object& o);
     void FreeNode(SceneNode& n);
     void FreeComponent(Component& c);
+    void Unlist(Component& c);
+    void CompactUpdateList();
     void UnloadAll();
     void StepSystems(FramePhase phase, float dt);
     std::unique_ptr<SceneNode> DetachNode(SceneNode& n);
+
+    static constexpr size_t NOT_UPDATING = static_cast<size_t>(-1);
 
     struct DelayedCall {
         Ref<Component> owner;
@@ -145,14 +164,21 @@ private:
 
     FrameClock clock;
     std::vector<std::unique_ptr<SceneNode>> roots;
-    std::vector<Component*> updateList; // creation order; freed entries are null until compacted
+    // Creation order, of those that update or late update; freed entries are null and
+    // those that turned out to do neither stay until compacted.
+    std::vector<Component*> updateList;
     bool updateListHasHoles = false;
+    // Built on first use from the hierarchy, kept up to date from then on.
+    mutable std::map<std::type_index, std::unique_ptr<KindListBase>> kindLists;
     std::vector<Ref<Component>> pendingStarts;
+    std::vector<Ref<Component>> spareStarts;
     std::vector<Component*> constructionBatch;
     int constructionDepth = 0;
     std::vector<Ref<Object>> destroyQueue;
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<DelayedCall> delayedCalls;
+    std::vector<DelayedDestroy> destroysDue;
+    std::vector<DelayedCall> spareCalls;
     uint64_t nextCallOrder = 0;
     std::map<std::type_index, std::unique_ptr<SceneSystem>> systems;
     std::vector<SceneSystem*> systemOrder;

@@ -23,34 +23,35 @@ void SceneNode::SetLayer(int l) {
     layer = l;
 }
 
-Vec3 SceneNode::ParentPosition() const {
-    return parent ? parent->Position() : Vec3{};
-}
-Quat SceneNode::ParentRotation() const {
-    return parent ? parent->Rotation() : Quat::Identity();
-}
 Vec3 SceneNode::ParentScale() const {
     return parent ? parent->LossyScale() : Vec3::One();
 }
 
-Vec3 SceneNode::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+void SceneNode::RefreshWorld() const {
+    if (parent) {
+        const WorldPlacement& up = parent->World();
+        world.position = up.position + up.rotation * Vec3::Scale(up.scale, localPosition);
+        world.rotation = (up.rotation * localRotation).Normalized();
+        world.scale = Vec3::Scale(up.scale, localScale);
+    } else {
+        world = {localPosition, localRotation, localScale};
+    }
+    worldStale = false;
+}
+
+void SceneNode::MarkSubtreeStale() {
+    worldStale = true;
+    for (const auto& child : children)
+        child->MarkWorldStale();
 }
 
 void SceneNode::SetPosition(Vec3 p) {
-    localPosition = parent ? parent->InverseTransformPoint(p) : p;
-}
-
-Quat SceneNode::Rotation() const {
-    return parent ? (parent->Rotation() * localRotation).Normalized() : localRotation;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
 }
 
 void SceneNode::SetRotation(Quat r) {
     localRotation = parent ? (parent->Rotation().Inverse() * r).Normalized() : r.Normalized();
-}
-
-Vec3 SceneNode::LossyScale() const {
-    return parent ? Vec3::Scale(parent->LossyScale(), localScale) : localScale;
+    MarkWorldStale();
 }
 
 Vec3 SceneNode::TransformPoint(Vec3 local) const {
@@ -85,6 +86,36 @@ int SceneNode::SiblingIndex() const {
     return -1;
 }
 
+namespace {
+
+int Depth(const SceneNode& n) {
+    int depth = 0;
+    for (const SceneNode* p = n.Parent(); p; p = p->Parent())
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+bool SceneNode::ComesBefore(const SceneNode& other) const {
+    const SceneNode* a = this;
+    const SceneNode* b = &other;
+    int da = Depth(*a);
+    int db = Depth(*b);
+    // An ancestor comes before everything under it.
+    for (; da > db; --da)
+        a = a->parent;
+    for (; db > da; --db)
+        b = b->parent;
+    if (a == b)
+        return b != &other;
+    while (a->parent != b->parent) {
+        a = a->parent;
+        b = b->parent;
+    }
+    return a->SiblingIndex() < b->SiblingIndex();
+}
+
 void SceneNode::SetParent(SceneNode* newParent, bool keepWorld) {
     if (newParent == parent)
         return;
@@ -101,12 +132,14 @@ void SceneNode::SetParent(SceneNode* newParent, bool keepWorld) {
         newParent->children.push_back(std::move(self));
     else
         scene->roots.push_back(std::move(self));
+    MarkSubtreeStale();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 ps = ParentScale();
         auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        SetLocalScale(
+            {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     UpdateActiveInHierarchy(newParent ? newParent->activeInHierarchy : true);
 }

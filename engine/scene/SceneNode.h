@@ -29,23 +29,35 @@ public:
 
     // Placement relative to the parent.
     Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition = p;
+        MarkWorldStale();
+    }
     Quat LocalRotation() const { return localRotation; }
-    void SetLocalRotation(Quat r) { localRotation = r.Normalized(); }
+    void SetLocalRotation(Quat r) {
+        localRotation = r.Normalized();
+        MarkWorldStale();
+    }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vec3 s) { localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale = s;
+        MarkWorldStale();
+    }
     Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+    void SetLocalEulerAngles(Vec3 e) {
+        localRotation = Quat::Euler(e);
+        MarkWorldStale();
+    }
 
-    // Placement in the world.
-    Vec3 Position() const;
+    // Placement in the world, worked out again only after this node or a parent moved.
+    Vec3 Position() const { return World().position; }
     void SetPosition(Vec3 p);
-    Quat Rotation() const;
+    Quat Rotation() const { return World().rotation; }
     void SetRotation(Quat r);
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
     // Product of the scales up the chain; exact while no parent is both rotated and non-uniformly scaled.
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return World().scale; }
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
@@ -68,6 +80,9 @@ public:
     SceneNode* FindDescendant(std::string_view nodeName);
     bool IsDescendantOf(const SceneNode& ancestor) const;
     int SiblingIndex() const;
+    // Whether this node comes before `other` in scene order: depth first over the roots,
+    // parent before children, siblings in order. False for the node itself.
+    bool ComesBefore(const SceneNode& other) const;
 
     // Activation.
     bool ActiveSelf() const { return activeSelf; }
@@ -132,9 +147,25 @@ private:
         for (const auto& child : children)
             child->CollectInChildren(out, includeInactive);
     }
-    Vec3 ParentPosition() const;
-    Quat ParentRotation() const;
     Vec3 ParentScale() const;
+
+    struct WorldPlacement {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale = Vec3::One();
+    };
+    const WorldPlacement& World() const {
+        if (worldStale)
+            RefreshWorld();
+        return world;
+    }
+    void RefreshWorld() const;
+    // A stale node's whole subtree is stale too, so the walk stops at one already marked.
+    void MarkWorldStale() {
+        if (!worldStale)
+            MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
 
     Scene* scene;
     std::string name;
@@ -148,8 +179,13 @@ private:
     std::vector<std::unique_ptr<Component>> components;
     bool activeSelf = true;
     bool activeInHierarchy = true;
+    mutable bool worldStale = true;
+    mutable WorldPlacement world;
 };
 
+bool Component::IsActiveAndEnabled() const {
+    return enabled && node && node->ActiveInHierarchy();
+}
 template <class T> T* Component::GetComponent() const {
     return node->GetComponent<T>();
 }

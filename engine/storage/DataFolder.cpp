@@ -1,7 +1,9 @@
 #include "engine/storage/DataFolder.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/DamagedFiles.h"
 #include "engine/storage/FileIo.h"
+#include "engine/storage/StaleTemporaryFiles.h"
 #include "engine/storage/WriteBatch.h"
 
 #include <cstdlib>
@@ -45,6 +47,7 @@ void DataFolder::SetRoot(const std::filesystem::path& dir) {
     if (ec)
         LogTagged("storage", dir.string() + ": cannot create the data folder: " + ec.message());
     WriteBatch::Recover(dir);
+    RemoveStaleTemporaryFiles(dir);
 }
 
 const std::filesystem::path& DataFolder::Root() {
@@ -52,17 +55,31 @@ const std::filesystem::path& DataFolder::Root() {
 }
 
 std::optional<std::string> DataFolder::Read(std::string_view name) {
+    FileRead read = ReadChecked(name);
+    if (read.state != FileState::Read)
+        return std::nullopt;
+    return std::move(read.text);
+}
+
+FileRead DataFolder::ReadChecked(std::string_view name) {
     std::optional<std::filesystem::path> path = PathOf(name);
     if (!path)
-        return std::nullopt;
+        return {FileState::Missing, {}};
     if (std::optional<std::optional<std::string>> pending = WriteBatch::Pending(*path))
-        return *pending;
-    return ReadWholeFile(*path);
+        return *pending ? FileRead{FileState::Read, **pending} : FileRead{FileState::Missing, {}};
+    FileRead read = ReadFile(*path);
+    NoteUnreadable(*path, read.state == FileState::Unreadable);
+    return read;
+}
+
+void DataFolder::KeepAside(std::string_view name, const FileRead& read) {
+    if (std::optional<std::filesystem::path> path = PathOf(name))
+        KeepDamagedAside(*path, read);
 }
 
 bool DataFolder::Write(std::string_view name, std::string_view contents) {
     std::optional<std::filesystem::path> path = PathOf(name);
-    if (!path || !FitsInAFile(*path, contents.size()))
+    if (!path || !MayReplace(*path) || !FitsInAFile(*path, contents.size()))
         return false;
     if (!WriteBatch::IsOpen())
         return WriteBatch::WriteNow(*path, std::string(contents));
@@ -72,7 +89,7 @@ bool DataFolder::Write(std::string_view name, std::string_view contents) {
 
 bool DataFolder::Delete(std::string_view name) {
     std::optional<std::filesystem::path> path = PathOf(name);
-    if (!path)
+    if (!path || !MayReplace(*path))
         return false;
     if (!WriteBatch::IsOpen())
         return WriteBatch::WriteNow(*path, std::nullopt);

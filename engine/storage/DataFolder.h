@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/storage/FileRead.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,13 +16,20 @@ namespace dh {
 class DataFolder {
 public:
     // Created, with its parents, if missing; a failure is logged. This is the folder's
-    // start-up: a commit that was cut short in it is finished first (WriteBatch).
+    // start-up: a commit that was cut short in it is finished first (WriteBatch), and
+    // temporary files left by writes that died are removed.
     static void SetRoot(const std::filesystem::path& dir);
     // Empty until SetRoot; until then every file operation fails with a log line.
     static const std::filesystem::path& Root();
     // None when the file is missing (not logged), or unreadable or larger than
     // 16 MiB (logged). Writes still pending in a WriteBatch are seen at once.
     static std::optional<std::string> Read(std::string_view name);
+    // As Read, saying why there are no contents. A file found unreadable is not replaced
+    // or removed for the rest of the run (nor one that cannot be read at the time).
+    static FileRead ReadChecked(std::string_view name);
+    // Keeps a file that `read` found damaged aside (DamagedFiles) before a fresh one is
+    // written in its place.
+    static void KeepAside(std::string_view name, const FileRead& read);
     // Replaces the file whole and atomically; false (logged) on failure, with the old
     // file untouched. Within a WriteBatch scope the file lands with the rest of the
     // batch and only a refused name or size is reported here.

@@ -1,12 +1,12 @@
 #include "engine/storage/FileIo.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/FileRead.h"
 #include "engine/storage/WriteFaults.h"
 
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -21,17 +21,6 @@ std::string ErrnoText(int err) {
 void LogFile(const std::filesystem::path& file, std::string_view problem) {
     LogTagged("storage", file.string() + ": " + std::string(problem));
 }
-
-class FdCloser {
-public:
-    explicit FdCloser(int f) : fd(f) {}
-    ~FdCloser() { ::close(fd); }
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-
-private:
-    int fd;
-};
 
 // A rename is only durable once the folder that holds the name is flushed too.
 void SyncFolder(const std::filesystem::path& dir) {
@@ -58,44 +47,10 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    // Non-blocking so that a FIFO in place of the file cannot stall the open.
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            LogFile(file, "cannot open: " + ErrnoText(errno));
+    FileRead read = ReadFile(file);
+    if (read.state != FileState::Read)
         return std::nullopt;
-    }
-    FdCloser closer(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        LogFile(file, "not a regular file");
-        return std::nullopt;
-    }
-    auto tooLarge = [&] {
-        LogFile(file, "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes, not read");
-        return std::nullopt;
-    };
-    if (static_cast<std::uintmax_t>(st.st_size) > MAX_FILE_BYTES)
-        return tooLarge();
-    // The size may change while we read, so read to the end but never past the limit.
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            LogFile(file, "cannot read: " + ErrnoText(errno));
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        if (data.size() + static_cast<std::size_t>(n) > MAX_FILE_BYTES)
-            return tooLarge();
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    return data;
+    return std::move(read.text);
 }
 
 bool FitsInAFile(const std::filesystem::path& file, std::size_t size) {

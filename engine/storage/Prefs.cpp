@@ -1,7 +1,8 @@
 #include "engine/storage/Prefs.h"
 
 #include "engine/log/Log.h"
-#include "engine/storage/FileIo.h"
+#include "engine/storage/DamagedFiles.h"
+#include "engine/storage/FileRead.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/WriteBatch.h"
 
@@ -25,18 +26,16 @@ PrefsState& State() {
     return state;
 }
 
-void Load(const std::filesystem::path& file, std::map<std::string, int, std::less<>>& values) {
-    std::optional<std::string> text = ReadWholeFile(file);
-    if (!text) {
-        LogTagged("storage", file.string() + ": no preferences read, starting empty");
-        return;
-    }
-    std::optional<Json> json = ParseJson(*text, file.string());
+// Fills `values` from the text of the file; false when the text is damaged, wholly or
+// in some entries.
+bool Parse(const std::filesystem::path& file, const std::string& text,
+           std::map<std::string, int, std::less<>>& values) {
+    std::optional<Json> json = ParseJson(text, file.string());
     if (!json)
-        return;
+        return false;
     if (!json->is_object()) {
         LogTagged("storage", file.string() + ": not a JSON object, starting empty");
-        return;
+        return false;
     }
     int skipped = 0;
     std::string firstSkipped;
@@ -52,6 +51,7 @@ void Load(const std::filesystem::path& file, std::map<std::string, int, std::les
     if (skipped > 0)
         LogTagged("storage", file.string() + ": skipped " + std::to_string(skipped) +
                                  " entries that are not integers, the first \"" + firstSkipped + "\"");
+    return skipped == 0;
 }
 
 std::string Contents(const std::map<std::string, int, std::less<>>& values) {
@@ -67,7 +67,16 @@ void Prefs::Open(const std::filesystem::path& file) {
     PrefsState& s = State();
     s.file = file;
     s.values.clear();
-    Load(file, s.values);
+    FileRead read = ReadFile(file);
+    NoteUnreadable(file, read.state == FileState::Unreadable);
+    if (read.state == FileState::Missing || read.state == FileState::Unreadable) {
+        LogTagged("storage",
+                  file.string() + (read.state == FileState::Missing
+                                       ? ": no preferences read, starting empty"
+                                       : ": cannot be read; playing on without storing preferences"));
+    } else if (read.state == FileState::TooLarge || !Parse(file, read.text, s.values)) {
+        KeepDamagedAside(file, read);
+    }
     s.written = Contents(s.values);
 }
 
@@ -107,6 +116,8 @@ bool Prefs::Save() {
         LogTagged("storage", "preferences not saved: no file opened");
         return false;
     }
+    if (!MayReplace(s.file))
+        return false;
     std::string contents = Contents(s.values);
     if (WriteBatch::IsOpen()) {
         WriteBatch::Stage(s.file, contents);

@@ -2,8 +2,8 @@
 
 #include "engine/event/CallbackList.h"
 #include "engine/math/Color.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneNode.h"
 
 namespace dh {
 

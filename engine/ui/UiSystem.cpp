@@ -89,12 +89,19 @@ void UiSystem::Collect(std::vector<Placed>& out) const {
         for (const auto& child : n.Children())
             self(self, *child, f, alpha);
     };
-    std::vector<const Canvas*> tops;
-    for (const Canvas* c : scene.FindComponents<Canvas>())
-        if (!HasCanvasAbove(c->Node()))
+    std::vector<const Canvas*>& tops = topCanvases;
+    tops.clear();
+    for (const Canvas* c : scene.ComponentsOfKind<Canvas>())
+        if (c->Node().ActiveInHierarchy() && !HasCanvasAbove(c->Node()))
             tops.push_back(c);
-    std::stable_sort(tops.begin(), tops.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    // By sort order, then as they stand in the scene; a stable insertion sort, for a few.
+    auto before = [](const Canvas* a, const Canvas* b) {
+        return a->SortOrder() != b->SortOrder() ? a->SortOrder() < b->SortOrder()
+                                                : a->Node().ComesBefore(b->Node());
+    };
+    for (size_t i = 1; i < tops.size(); ++i)
+        for (size_t j = i; j > 0 && before(tops[j], tops[j - 1]); --j)
+            std::swap(tops[j], tops[j - 1]);
     for (const Canvas* c : tops)
         walk(walk, c->Node(), Frame{screen, 1.0f}, 1.0f);
 }

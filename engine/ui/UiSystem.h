@@ -12,6 +12,7 @@
 namespace dh {
 
 class Button;
+class Canvas;
 class Graphic;
 class SceneNode;
 
@@ -70,6 +71,7 @@ private:
 
     Vec2 screenSize = DEFAULT_SCREEN_SIZE;
     Ref<Button> armed;
+    mutable std::vector<const Canvas*> topCanvases; // kept so that a frame's walk allocates nothing
 };
 
 } // namespace dh

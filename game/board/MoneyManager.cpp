@@ -29,7 +29,14 @@ int ClampedSum(int64_t sum) {
 } // namespace
 
 void MoneyManager::OnStart() {
-    SetTotalMoney(ClampedSum(int64_t{TotalMoney()} + Prefs::GetInt(PREF_MONEY)));
+    int stored = Prefs::GetInt(PREF_MONEY);
+    // Nothing is offered that cannot be paid, so a balance stored below 0 comes from a
+    // damaged file; the player starts from nothing rather than in debt.
+    if (stored < 0) {
+        LogTagged(TAG, "stored balance " + std::to_string(stored) + " is negative; starting from 0");
+        stored = 0;
+    }
+    SetTotalMoney(ClampedSum(int64_t{TotalMoney()} + stored));
 }
 
 void MoneyManager::SellBackback(const Backpack& backpack) {

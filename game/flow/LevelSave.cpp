@@ -3,6 +3,8 @@
 #include "engine/log/Log.h"
 #include "game/core/JsonFields.h"
 
+#include <algorithm>
+
 namespace dh {
 
 Json LevelSave::ToJson() const {
@@ -35,7 +37,14 @@ std::optional<LevelSave> LevelSave::FromJson(const Json& json, std::string_view 
         save.levelpref = model;
     if (!resources)
         return save;
-    for (size_t i = 0; i < resources->size(); ++i) {
+    const size_t count = std::min(resources->size(), MAX_RESOURCE_SAVES);
+    if (count < resources->size()) {
+        LogTagged("save", std::string(what) + ": resourceSaves lists " + std::to_string(resources->size()) +
+                              " resources, more than the " + std::to_string(MAX_RESOURCE_SAVES) +
+                              " an island may hold; the rest are refused");
+        save.allResourcesRead = false;
+    }
+    for (size_t i = 0; i < count; ++i) {
         std::string fault;
         std::optional<ResourceSave> resource = ResourceSave::FromJson((*resources)[i], fault);
         if (!resource) {

@@ -29,10 +29,8 @@ void ReadWriteJson::DeleteFromDisk(std::string_view somethingName) const {
         DataFolder::Delete(file);
 }
 
-std::optional<Json> ReadWriteJson::ReadJson(const std::string& file) {
-    // A missing file is the normal first run: no line for it.
-    std::optional<std::string> text = DataFolder::Read(file);
-    return text ? ParseJson(*text, file) : std::nullopt;
+std::optional<Json> ReadWriteJson::ParseRead(const FileRead& read, const std::string& file) {
+    return read.state == FileState::Read ? ParseJson(read.text, file) : std::nullopt;
 }
 
 std::optional<Json> ReadWriteJson::ReadResourceJson(const std::string& file) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/FileRead.h"
 #include "engine/storage/Json.h"
 
 #include <concepts>
@@ -32,13 +34,18 @@ public:
 
     // Stores the record read from the file in `something`. When the file is missing or
     // does not hold such a record, `something` keeps its value and `failAct`, if given,
-    // runs once. Callers set the target to none first and test it afterwards.
+    // runs once. Callers set the target to none first and test it afterwards. A damaged
+    // file is kept aside before the next write replaces it; one that cannot be read is
+    // never replaced.
     template <SaveRecord T> void LoadFromDisk(std::optional<T>& something, std::string_view somethingName,
                                               const std::function<void()>& failAct = {}) const {
         std::string file = FileName(somethingName);
+        FileRead read = DataFolder::ReadChecked(file);
         std::optional<T> record;
-        if (std::optional<Json> json = ReadJson(file))
+        if (std::optional<Json> json = ParseRead(read, file))
             record = T::FromJson(*json, file);
+        if (!record)
+            DataFolder::KeepAside(file, read);
         if (record)
             something = std::move(record);
         else if (failAct)
@@ -61,7 +68,7 @@ public:
 
 private:
     void WriteText(std::string_view somethingName, const Json& json) const;
-    static std::optional<Json> ReadJson(const std::string& file);
+    static std::optional<Json> ParseRead(const FileRead& read, const std::string& file);
     static std::optional<Json> ReadResourceJson(const std::string& file);
 };
 

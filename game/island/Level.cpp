@@ -17,6 +17,7 @@
 #include "game/ui/MainUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace dh {
@@ -188,17 +189,27 @@ Unit* Level::GetNearestEnemy(const Unit* unit) const {
     if (!unit)
         return nullptr;
     const std::vector<Ref<Unit>>& searched = unit->SideID() == ConstParams::ENEMY_SIDE ? units : enemyOnLevel;
-    std::vector<Unit*> candidates;
-    for (const Ref<Unit>& ref : searched)
-        if (Unit* other = ref.Get())
-            candidates.push_back(other);
-    std::stable_sort(candidates.begin(), candidates.end(), [unit](const Unit* a, const Unit* b) {
-        if (a->SideID() != b->SideID())
-            return a->SideID() > b->SideID();
-        return Distance(*unit, *a) < Distance(*unit, *b);
-    });
-    auto out = std::find_if(candidates.begin(), candidates.end(), [](const Unit* u) { return !u->done; });
-    return out == candidates.end() ? nullptr : *out;
+    // The first of the stable order by side (highest first), then distance: squared
+    // distances rank the candidates, and the root is taken only to confirm a new best,
+    // because two squares apart can have the same root, which the order counts as a tie.
+    const Vec3 from = unit->Node().Position();
+    Unit* best = nullptr;
+    float bestSquare = 0.0f;
+    float bestDistance = 0.0f;
+    for (const Ref<Unit>& ref : searched) {
+        Unit* other = ref.Get();
+        if (!other || other->done)
+            continue;
+        const float square = (other->Node().Position() - from).SqrLength();
+        if (best && other->SideID() <= best->SideID()) {
+            if (other->SideID() < best->SideID() || square >= bestSquare || std::sqrt(square) >= bestDistance)
+                continue;
+        }
+        best = other;
+        bestSquare = square;
+        bestDistance = std::sqrt(square);
+    }
+    return best;
 }
 
 void Level::CheckAllUnitsHome() {

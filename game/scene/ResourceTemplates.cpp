@@ -98,6 +98,7 @@ Template ResourceTemplate(const ResourceDefinition& def, const Template& carried
                 }
                 CapsuleCollider& volume = root.AddComponent<CapsuleCollider>();
                 volume.isTrigger = true;
+                volume.isStatic = true;
                 volume.radius = def.triggerRadius;
                 volume.height = def.triggerHeight;
                 volume.center = {0.0f, def.triggerHeight * 0.5f, 0.0f};

@@ -26,8 +26,9 @@ void LogProblem(const std::filesystem::path& file, std::string_view what, int er
 class OpenFile {
 public:
     explicit OpenFile(const std::filesystem::path& file)
-        // Non-blocking so that a FIFO in place of the file cannot stall the open.
-        : fd(::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644)) {}
+        // Non-blocking so that a FIFO in place of the file cannot stall the open; a link
+        // in its place is not followed, so that events never land in the file it names.
+        : fd(::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644)) {}
     ~OpenFile() {
         if (fd >= 0)
             ::close(fd);

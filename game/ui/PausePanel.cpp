@@ -6,10 +6,6 @@
 
 namespace dh {
 
-bool PausePanel::IsOpen() const {
-    return window && window->ActiveSelf();
-}
-
 void PausePanel::Open() {
     if (window)
         window->SetActive(true);

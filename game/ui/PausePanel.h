@@ -24,7 +24,6 @@ public:
 
     void OnStart() override { ShowSwitches(); }
 
-    bool IsOpen() const;
     void Open();
     void Resume();
     void ToggleSound();

@@ -21,7 +21,7 @@ namespace {
 constexpr int LEVELS_PLAYED = 15;
 constexpr int MIN_RUNS = 3;
 constexpr int MAX_RUNS = 8;
-constexpr int MAX_LEVELS_WITHOUT_NEWS = 5;
+constexpr int NEWS_EVERY = 5; // levels: no five in a row without something new
 constexpr int MAX_BALANCE_PER_DEAREST_PURCHASE = 3;
 
 // The first level at which the boat was at least `boat` when the level was cleared; -1 if none.
@@ -68,7 +68,7 @@ TEST_P(AutoplayBalance, AFreshInstallKeepsAFreshGoalInFrontOfThePlayer) {
             << "money piles up with nothing to buy";
         if (!news[static_cast<size_t>(level.level)].empty())
             lastNews = level.level;
-        EXPECT_LE(level.level - lastNews, MAX_LEVELS_WITHOUT_NEWS) << "nothing new for too long";
+        EXPECT_LT(level.level - lastNews, NEWS_EVERY) << "nothing new for too long";
     }
 
     // Woodcutters from the start, miners from the second level on, melee soldiers with the

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace dh {
 namespace {
@@ -110,6 +112,39 @@ TEST_F(ScriptSession, AFailedCommandStopsTheSessionWithItsLineNumber) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunScript(options), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot read the script"), std::string::npos);
+}
+
+// A script's dumps stay in its folder whatever links the folder holds.
+TEST_F(ScriptSession, DumpsThatWouldLandOutsideTheScriptsFolderAreRefused) {
+    test::TempDir outside;
+    outside.Put("theirs.json", "keep");
+    std::filesystem::create_directory(folder / "real");
+    std::filesystem::create_directory_symlink(outside.Path(), folder / "out");
+    std::filesystem::create_directory_symlink(folder / "real", folder / "in");
+    std::filesystem::create_symlink(outside / "theirs.json", folder / "link.json");
+    struct Case {
+        const char* name;
+        const char* says; // empty: the dump is written
+    };
+    const Case cases[] = {
+        {"out/x.json", "play.txt:2: out/x.json would land outside the script's folder"},
+        {"out/theirs.json", "play.txt:2: out/theirs.json would land outside"},
+        {"link.json", "play.txt:2: link.json is a link, which is not followed"},
+        {"in/x.json", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int code = Play("frames 1\ndump " + std::string(c.name) + "\n");
+        if (*c.says) {
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(code, 0) << said;
+        }
+    }
+    EXPECT_EQ(outside.Names(), std::vector<std::string>{"theirs.json"});
+    EXPECT_EQ(outside.Get("theirs.json"), "keep");
+    EXPECT_TRUE(Dump("real/x.json").is_object());
 }
 
 } // namespace

@@ -1,15 +1,20 @@
 // The page in Debian's chromium, headless, on a phone-sized screen with touch: loads
 // without a console error, starts a run from a tapped Start, merges two units dragged
 // with a finger, keeps the board across a closed and reopened page, stops game time
-// while hidden, keeps a purchase when the page is closed at once. Usage: node browser-test.mjs SITE_FOLDER [SCREENSHOT.png]
+// while hidden, keeps a purchase when the page is closed at once; its manifest names
+// its icons, it plays offline after one load, and a new build replaces the cache whole. Usage: node browser-test.mjs SITE_FOLDER [SCREENSHOT.png]
 import { chromium } from "../node_modules/playwright-core/index.mjs";
+import { stampSite } from "../stamp-site.mjs";
 import { serveFolder } from "./serve-folder.mjs";
 
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
-const site = path.resolve(process.argv[2] ?? "build/web");
+// A copy of the site, which the update test rebuilds.
+const built = path.resolve(process.argv[2] ?? "build/web");
+const site = fs.mkdtempSync(path.join(os.tmpdir(), "deckhands-site-"));
+fs.cpSync(built, site, { recursive: true });
 const screenshot = process.argv[3];
 // A tall phone (9:19.5), as most are now.
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
@@ -191,6 +196,58 @@ await check("a page closed right after a purchase keeps it", async () => {
     expect(s.balance === bought.balance, `balance ${s.balance}, was ${bought.balance}`);
 });
 
+await check("the manifest parses and names icons that exist", async () => {
+    const manifest = await (await page.request.get(url + "manifest.webmanifest")).json();
+    expect(manifest.name && manifest.short_name && manifest.display === "standalone" &&
+        manifest.orientation === "portrait", `manifest: ${JSON.stringify(manifest)}`);
+    expect(manifest.icons.some((i) => i.purpose === "maskable"), "no maskable icon");
+    for (const icon of manifest.icons) {
+        const response = await page.request.get(url + icon.src);
+        expect(response.ok() && response.headers()["content-type"] === "image/png", `icon ${icon.src} missing`);
+        const png = await response.body();
+        const side = png.readUInt32BE(16);
+        expect(icon.sizes === `${side}x${png.readUInt32BE(20)}`, `icon ${icon.src} is ${side} wide, not ${icon.sizes}`);
+    }
+});
+
+const cacheNames = (p) => p.evaluate(() => caches.keys());
+
+await check("after one online load the page loads and plays with the network cut", async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await page.waitForFunction(() => navigator.serviceWorker.controller, null, WAIT);
+    await browser.setOffline(true);
+    try {
+        await page.reload();
+        await page.waitForFunction(() => document.getElementById("status").style.display === "none", null, WAIT);
+        const s = await waitFor(page, () => window.deckhands.state().mergePhaseOpen);
+        expect(s.boat.cells.some((c) => c.unit), "offline, the board is gone");
+        await tapButton(page, "StartButton");
+        await waitFor(page, () => window.deckhands.state().phase === "run");
+    } finally {
+        await browser.setOffline(false);
+    }
+});
+
+await check("a new build replaces the cache whole and keeps the saves", async () => {
+    const before = await cacheNames(page);
+    expect(before.length === 1, `caches before: ${before}`);
+    const board = units(await state(page));
+    fs.appendFileSync(path.join(site, "index.html"), "<!-- rebuilt -->\n");
+    const build = stampSite(site);
+    // The new build installs beside the old one, and takes over once no old page is open.
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting), null, WAIT);
+    await page.close();
+    page = await openGame();
+    await page.waitForFunction((b) => caches.keys().then((k) => k.length === 1 && k[0] === "deckhands-" + b), build, WAIT);
+    const cached = await page.evaluate((b) => caches.open("deckhands-" + b).then((c) => c.match("index.html"))
+        .then((r) => r.text()), build);
+    expect(cached.includes("<!-- rebuilt -->"), "the new cache holds the old page");
+    const s = await waitFor(page, () => window.deckhands.state().boat.cells.some((c) => c.unit));
+    expect(JSON.stringify(units(s)) === JSON.stringify(board), `board ${JSON.stringify(units(s))}, was ${JSON.stringify(board)}`);
+});
+
 await check("no console error during play", async () => {
     expect(consoleErrors.length === 0, "console errors: " + consoleErrors.join(" | "));
 });
@@ -198,6 +255,7 @@ await check("no console error during play", async () => {
 await browser.close();
 server.close();
 fs.rmSync(profile, { recursive: true, force: true });
+fs.rmSync(site, { recursive: true, force: true });
 if (failures.length) {
     console.log(`browser test: ${failures.length} failed`);
     process.exit(1);

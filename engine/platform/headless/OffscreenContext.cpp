@@ -1,6 +1,7 @@
 #include "engine/platform/headless/OffscreenContext.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/SoftwareRasteriser.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -54,7 +55,8 @@ EGLDisplay SurfacelessDisplay() {
 
 } // namespace
 
-std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height) {
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height,
+                                                           Multisampling multisampling) {
     if (width <= 0 || height <= 0) {
         LogTagged("render", "offscreen size must be positive");
         return nullptr;
@@ -97,6 +99,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
         return nullptr;
     }
     GLsizei samples = std::min(maxSamples, 4);
+    if (multisampling == Multisampling::UnlessSoftware && IsSoftwareRasteriser(out->RendererName()))
+        samples = 0;
     glGenFramebuffers(1, &out->drawFbo);
     glGenRenderbuffers(1, &out->colorRb);
     glGenRenderbuffers(1, &out->depthRb);

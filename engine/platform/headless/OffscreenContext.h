@@ -12,9 +12,14 @@ namespace dh {
 // object of a fixed size, multisampled when the driver can.
 class OffscreenContext {
 public:
+    // Pictures (screenshots, tests) are multisampled wherever the driver can; frames that
+    // stand for the window's drop it on a software rasteriser, as the window does.
+    enum class Multisampling { Always, UnlessSoftware };
+
     // None, after a log line saying why, when EGL, the surfaceless platform or GLES 3
     // is missing, or the size is not positive.
-    static std::unique_ptr<OffscreenContext> Create(int width, int height);
+    static std::unique_ptr<OffscreenContext> Create(int width, int height,
+                                                    Multisampling multisampling = Multisampling::Always);
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;

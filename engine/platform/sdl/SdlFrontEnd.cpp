@@ -1,7 +1,9 @@
 #include "engine/platform/sdl/SdlFrontEnd.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/SoftwareRasteriser.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <filesystem>
@@ -108,6 +110,16 @@ void SdlEventDispatcher::Dispatch(const SDL_Event& event, PlatformHandler& handl
     }
 }
 
+namespace {
+
+// Asked of the context just made current.
+bool OnSoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && IsSoftwareRasteriser(name);
+}
+
+} // namespace
+
 std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowConfig& config, std::string* whyNot) {
     auto refuse = [whyNot](std::string reason) -> std::unique_ptr<SdlFrontEnd> {
         if (whyNot)
@@ -147,11 +159,18 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowConfig& config, std::
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        fe->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        // Hidden and untitled until it is kept: a window given up for one without
+        // multisampling should neither flash on screen nor be found by its name.
+        fe->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       std::max(config.width, 1), std::max(config.height, 1),
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                          SDL_WINDOW_HIDDEN);
         if (fe->window) {
             fe->context = SDL_GL_CreateContext(fe->window);
+            if (fe->context && samples > 0 && !config.multisampleInSoftware && OnSoftwareRasteriser()) {
+                SDL_GL_DeleteContext(fe->context);
+                fe->context = nullptr;
+            }
             if (fe->context)
                 break;
             SDL_DestroyWindow(fe->window);
@@ -163,6 +182,8 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowConfig& config, std::
     if (!fe->context)
         return refuse(std::string("no OpenGL ES 3 window: ") +
                       SDL_GetError()); // the destructor shuts SDL down
+    SDL_SetWindowTitle(fe->window, config.title.c_str());
+    SDL_ShowWindow(fe->window);
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     fe->RefreshSizes();
     return fe;

@@ -17,6 +17,7 @@ struct WindowConfig {
     int height = 960; // window points, > 0
     bool vsync = true;
     int samples = 4; // multisample anti-aliasing; 0 for none, dropped if the driver refuses
+    bool multisampleInSoftware = false; // on a CPU rasteriser it costs a quarter of the frame
 };
 
 // Turns SDL's events into the platform contract. Kept apart from the window so that it

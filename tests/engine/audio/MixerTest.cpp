@@ -140,7 +140,6 @@ TEST(Mixer, SoundsAreFoundByNameAndBadInputIsTamed) {
     EXPECT_EQ(mixer.AddSound("a", Flat(5), {}), a);
     EXPECT_EQ(mixer.FindSound("a"), a);
     EXPECT_EQ(mixer.FindSound("b"), 0);
-    EXPECT_EQ(mixer.SoundName(a), "a");
     EXPECT_FALSE(mixer.Play(0));
     EXPECT_FALSE(mixer.Play(a + 1));
     EXPECT_FALSE(mixer.Play(mixer.AddSound("empty", {}, {})));

@@ -86,6 +86,17 @@ TEST_F(PhysicsTrigger, OnlyPairsWithATriggerReport) {
     EXPECT_EQ(Frame(), (Lines{"zone:enter:zone2", "zone2:enter:zone"})) << "two triggers do";
 }
 
+// Standing triggers (a crowd of trees on one spot) never pair with each other, only with
+// what moves among them; a static one still meets a moving one.
+TEST_F(PhysicsTrigger, StaticCollidersPairOnlyWithOnesThatAreNot) {
+    for (const char* name : {"treeA", "treeB", "treeC"})
+        Add<SphereCollider>(name, {0, 0, 0}, true).isStatic = true;
+    EXPECT_EQ(Frame(), Lines{});
+    Add<SphereCollider>("axe", {0.5f, 0, 0}, false);
+    EXPECT_EQ(Frame(), (Lines{"treeA:enter:axe", "axe:enter:treeA", "treeB:enter:axe", "axe:enter:treeB",
+                              "treeC:enter:axe", "axe:enter:treeC"}));
+}
+
 TEST_F(PhysicsTrigger, CollidersOnOneNodeDoNotPair) {
     SphereCollider& body = Add<SphereCollider>("unit", {0, 0, 0}, false);
     body.Node().AddComponent<SphereCollider>().isTrigger = true;

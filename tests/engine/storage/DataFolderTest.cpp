@@ -2,6 +2,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/FileIo.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,32 @@ TEST_F(DataFolderFiles, ThingsThatAreNotSmallRegularFilesAreNotRead) {
     }
     EXPECT_FALSE(DataFolder::Exists("folder.json"));
     EXPECT_FALSE(DataFolder::Delete("folder.json"));
+}
+
+// Whether or not the game read it first, a file it cannot read is neither written over
+// nor removed.
+TEST_F(DataFolderFiles, AFileThatCannotBeReadIsNeitherReplacedNorRemoved) {
+    for (const char* name : {"UnitsSave.json", "randomLevel.json"}) {
+        dir.Put("saves/deckhands/" + std::string(name), "progress");
+        std::filesystem::permissions(root / name, std::filesystem::perms::owner_write);
+    }
+    EXPECT_EXIT(
+        {
+            if (!test::DropRoot(dir.Path()))
+                std::_Exit(2);
+            bool unreadable = DataFolder::ReadChecked("UnitsSave.json").state == FileState::Unreadable;
+            bool kept = true;
+            for (const char* name : {"UnitsSave.json", "randomLevel.json"})
+                kept = kept && !DataFolder::Write(name, "fresh") && !DataFolder::Delete(name);
+            std::_Exit(unreadable && kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "randomLevel.json: could not be read, so it is never replaced");
+    for (const char* name : {"UnitsSave.json", "randomLevel.json"}) {
+        std::filesystem::permissions(root / name, std::filesystem::perms::owner_read,
+                                     std::filesystem::perm_options::add);
+        EXPECT_EQ(DataFolder::Read(name), "progress") << name;
+    }
+    EXPECT_EQ(dir.Names("saves/deckhands"), (Names{"UnitsSave.json", "randomLevel.json"}));
 }
 
 TEST_F(DataFolderFiles, NamesThatCouldLeaveTheFolderAreRefused) {

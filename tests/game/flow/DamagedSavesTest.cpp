@@ -128,6 +128,14 @@ LevelSave Island(std::vector<ResourceSave> resources, bool allRead = true) {
     return save;
 }
 
+// An island record of level 2 listing `entry` `count` times.
+std::string Listing(const std::string& entry, size_t count) {
+    std::string text = R"({"levelNumber":2,"resourceSaves":[)";
+    for (size_t i = 0; i < count; ++i)
+        text += (i ? "," : "") + entry;
+    return text + "]}";
+}
+
 TEST(DamagedSaves, IslandFilesGiveNoRecordOrSkipTheDamagedEntries) {
     TempDataFolder folder;
     const std::string tree = R"({"prefabName":"Tree","xPos":1,"yPos":0,"zPos":2,"countRes":3})";
@@ -160,6 +168,11 @@ TEST(DamagedSaves, IslandFilesGiveNoRecordOrSkipTheDamagedEntries) {
          "\"prefabName\" is missing"},
         {"entry an array", R"({"levelNumber":2,"resourceSaves":[[1,2,3]]})", Island({}, false),
          "resourceSaves[0]: not a JSON object"},
+        {"more resources than an island may hold", Listing(tree, MAX_RESOURCE_SAVES + 1),
+         Island(std::vector<ResourceSave>(MAX_RESOURCE_SAVES, treeSave), false),
+         "resourceSaves lists 257 resources, more than the 256 an island may hold; the rest are refused"},
+        {"as many as an island may hold", Listing(tree, MAX_RESOURCE_SAVES),
+         Island(std::vector<ResourceSave>(MAX_RESOURCE_SAVES, treeSave)), ""},
     };
     CheckTable(folder, SAVE_LEVEL, table);
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -225,6 +226,41 @@ TEST(ShippedSounds, EverySoundTheGamePlaysLoadsWholeAndRendersUnderFullScaleAndT
     EXPECT_GT(LoopSeconds(*music), 10.0f);
     EXPECT_LT(LoopSeconds(*music), 60.0f);
     EXPECT_LT(peak(RenderMusicLoop(*music, 8000)), 1.0f);
+}
+
+TEST_F(GameSounds, TheFanfareDucksTheMusicWhileItPlaysAndLetsItBackUpAfter) {
+    Open();
+    for (Resurce* r : scene->FindComponents<Resurce>()) {
+        r->ResourceExtraction(1000000);
+        r->CheckDead();
+    }
+    Level::Instance()->CheckAllUnitsHome();
+    ASSERT_EQ(Starts("levelComplete"), 1);
+    Seconds(0.5f);
+    EXPECT_NEAR(Audio().BusGain(AudioBus::Music), SoundManager::FANFARE_DUCK_GAIN, 0.01f);
+    Seconds(Audio().SoundSeconds(Audio().FindSound("levelComplete")));
+    EXPECT_FLOAT_EQ(Audio().BusGain(AudioBus::Music), 1.0f);
+}
+
+TEST_F(GameSounds, ADamagedOrMissingSoundFileLeavesItsSoundsOutWithALogLineAndTheGamePlaysOn) {
+    test::TempDir assets;
+    std::filesystem::copy(DECKHANDS_SOURCE_ASSETS, assets.Path(), std::filesystem::copy_options::recursive);
+    std::ofstream(assets / "sounds.json") << R"({"sounds": [{"name": "button", "layers": [{"gain": 9}]}, )";
+    std::filesystem::remove(assets / "music.json");
+    SetResourceRoot(assets.Path());
+    struct Restore {
+        ~Restore() { SetResourceRoot({}); }
+    } restore;
+    LogCapture log;
+    Store(PREF_MONEY, RICH);
+    LaunchWithoutTutorial();
+    WaitForTheBoat();
+    EXPECT_TRUE(log.Contains("sounds.json"));
+    EXPECT_TRUE(log.Contains("music.json: missing"));
+    EXPECT_EQ(Audio().FindSound("button"), 0);
+    EXPECT_EQ(Audio().FindSound("music"), 0);
+    Press("BuyUnit1");
+    EXPECT_EQ(Board().GetAllUnits().size(), 2u);
 }
 
 class SilentGame : public test::ScreenFixture {};

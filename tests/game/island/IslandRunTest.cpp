@@ -350,5 +350,35 @@ TEST_F(IslandRun, ADamagedRandomRecordGivesAFreshIslandAndSaysSo) {
         EXPECT_NE(entry.prefabName, "Palm");
 }
 
+// A record far beyond any island (a hostile or corrupted file) is not rebuilt: the
+// island is made afresh at its usual size, and the run goes on as on any island.
+TEST_F(IslandRun, ARandomRecordListingMoreResourcesThanAnIslandHoldsGivesAFreshIsland) {
+    Prefs::SetInt(PREF_LEVEL, HAND_MADE_ISLANDS);
+    Prefs::Save();
+    Launch();
+    Frames(1);
+    std::optional<LevelSave> record = Saved(SAVE_RANDOM_LEVEL);
+    ASSERT_TRUE(record);
+    const std::vector<ResourceSave> authored = record->resourceSaves;
+    ASSERT_FALSE(authored.empty());
+    record->resourceSaves.clear();
+    for (size_t i = 0; i < 10010; ++i)
+        record->resourceSaves.push_back(authored[i % authored.size()]);
+    ReadWriteJson().WriteToDisk(*record, SAVE_RANDOM_LEVEL);
+
+    LogCapture log;
+    Relaunch();
+    EXPECT_TRUE(log.Contains("resourceSaves lists 10010 resources, more than the 256"));
+    EXPECT_TRUE(log.Contains("saved random island has damaged or no resources; they are scattered afresh"));
+    const LevelRandom* island = dynamic_cast<const LevelRandom*>(&Island());
+    ASSERT_NE(island, nullptr);
+    EXPECT_LE(Island().Resurses().size(), static_cast<size_t>(island->countTrees + island->countRocks));
+    WaitForTheBoard();
+    PlayARun();
+    std::optional<LevelSave> fresh = Saved(SAVE_RANDOM_LEVEL);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->resourceSaves.size(), Island().Resurses().size());
+}
+
 } // namespace
 } // namespace dh

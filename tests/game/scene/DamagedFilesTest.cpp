@@ -1,14 +1,19 @@
 #include "engine/log/Log.h"
+#include "engine/storage/WriteFaults.h"
 #include "game/board/MergeManager.h"
+#include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/ReadWriteJson.h"
 #include "game/flow/SaveKeys.h"
 #include "game/island/Level.h"
 
 #include "support/GameFixture.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -167,6 +172,110 @@ TEST_F(DamagedFiles, ABadBoardFileKeepsWhatCanBePlacedOrGrantsTheStarter) {
          {"2:1:1"}},
     };
     Play(table);
+}
+
+// What the player had is never lost to a damaged file: its bytes are kept beside it
+// before the game writes a fresh one, and the fresh one reads back at the next launch.
+TEST_F(DamagedFiles, ADamagedFileIsKeptAsideBeforeAFreshOneReplacesIt) {
+    struct Case {
+        const char* file;
+        std::string damage;
+    };
+    const Case cases[] = {
+        {PREFS_FILE, R"({"Level":3,"Mon)"},
+        {PREFS_FILE, "{\"Money\":NaN}"},
+        {PREFS_FILE, "[3,100]"},
+        {"level.json", std::string("\x00\x01garbage", 9)},
+        {"level.json", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.damage);
+        Clear();
+        folder.Put(c.file, c.damage);
+        LogCapture log;
+        Launch();
+        ASSERT_TRUE(RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 3.0f));
+        EXPECT_TRUE(
+            log.Contains(std::string(c.file) + ": damaged; a copy is kept as " + c.file + ".damaged"));
+        Relaunch();
+        EXPECT_EQ(folder.Get(std::string(c.file) + ".damaged"), c.damage);
+        EXPECT_TRUE(ParseJson(folder.Get(c.file), c.file)) << folder.Get(c.file);
+    }
+}
+
+// A file the game cannot read may hold everything the player has; the game plays on
+// without it and leaves it as it is, so that once it can be read again nothing is lost.
+TEST_F(DamagedFiles, FilesThatCannotBeReadAreNeverReplaced) {
+    const std::string progress = R"({"Level":0,"Money":900,"tutStep":5})";
+    folder.Put(PREFS_FILE, progress);
+    folder.Put("level.json", LEVEL_0);
+    folder.Put("UnitsSave.json", TWO_UNITS);
+    for (const char* file : {PREFS_FILE, "UnitsSave.json"})
+        std::filesystem::permissions(folder / file, std::filesystem::perms::owner_write);
+    EXPECT_EXIT(
+        {
+            if (!test::DropRoot(folder.Path()))
+                std::_Exit(2);
+            Launch();
+            bool open = RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 3.0f);
+            // The board could not be restored, so the starter was granted; a purchase (which
+            // saves the board and the preferences) and a relaunch must still write over
+            // neither.
+            MergeManager::Instance()->BuyUnit("1");
+            Frames(1);
+            Relaunch();
+            open = open && RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 3.0f);
+            std::_Exit(open && BoardUnits().size() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "cannot be read; playing on without storing preferences");
+    for (const char* file : {PREFS_FILE, "UnitsSave.json"})
+        std::filesystem::permissions(folder / file, std::filesystem::perms::owner_read,
+                                     std::filesystem::perm_options::add);
+    EXPECT_EQ(folder.Get(PREFS_FILE), progress);
+    EXPECT_EQ(folder.Get("UnitsSave.json"), TWO_UNITS);
+
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 3.0f));
+    EXPECT_EQ(BoardUnits(), RESTORED);
+    EXPECT_EQ(DumpState()["balance"], 900);
+}
+
+TEST_F(DamagedFiles, ABalanceStoredBelowZeroStartsFromZeroAndIsStoredSo) {
+    folder.Put(PREFS_FILE, R"({"Money":-5,"tutStep":5})");
+    LogCapture log;
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 3.0f));
+    EXPECT_TRUE(log.Contains("stored balance -5 is negative; starting from 0"));
+    EXPECT_EQ(DumpState()["balance"], 0);
+    EXPECT_EQ(MoneyManager::Instance()->moneyText->GetText(), "0");
+    Relaunch();
+    EXPECT_EQ(ParseJson(folder.Get(PREFS_FILE), PREFS_FILE)->value("Money", -1), 0);
+    EXPECT_EQ(DumpState()["balance"], 0);
+}
+
+// Each kill lands in the middle of a write and leaves its temporary file half written;
+// the next launch clears them, so that they never pile up.
+TEST_F(DamagedFiles, KillsInTheMiddleOfAWriteLeaveNoTemporaryFilesForLong) {
+    folder.Put(PREFS_FILE, R"({"Money":1000,"tutStep":5})");
+    for (int kill = 0; kill < 5; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        Launch();
+        ASSERT_TRUE(RunUntil([] { return DumpState()["mergePhaseOpen"].get<bool>(); }, 3.0f));
+        WriteFaults::StopAt(WriteFaults::Steps() + 1);
+        MergeManager::Instance()->BuyUnit("1");
+        Frames(1);
+        ASSERT_TRUE(WriteFaults::Stopped());
+        std::vector<std::string> names = folder.Names();
+        EXPECT_GE(std::count_if(names.begin(), names.end(),
+                                [](const std::string& n) { return n.ends_with(".tmp"); }),
+                  1);
+        WriteFaults::Clear();
+        KillAndLaunch();
+        names = folder.Names();
+        EXPECT_EQ(
+            std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.front() == '.'; }),
+            0);
+    }
 }
 
 } // namespace

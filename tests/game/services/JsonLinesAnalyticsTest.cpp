@@ -135,5 +135,18 @@ TEST_F(JsonLines, AFileThatCannotBeWrittenIsLoggedAndTheEventDropped) {
     }
 }
 
+TEST_F(JsonLines, ALinkInTheFilesPlaceIsNotFollowed) {
+    const std::filesystem::path elsewhere =
+        folder.Path().parent_path() / (folder.Path().filename().string() + ".x");
+    std::ofstream(elsewhere) << "someone else's file\n";
+    std::filesystem::create_symlink(elsewhere, File());
+    LogCapture log;
+    service.GameStarted("0");
+    EXPECT_TRUE(log.Contains("cannot open, event dropped"));
+    std::ifstream in(elsewhere);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file\n");
+    std::filesystem::remove(elsewhere);
+}
+
 } // namespace
 } // namespace dh
