@@ -30,6 +30,9 @@ struct BatchState {
     Files staged;
 
     std::mutex mutex;
+    // Held by the writer thread from taking a batch to clearing it, so that a reader of
+    // added lines never finds them both on the disk and still in hand. Taken before `mutex`.
+    std::mutex landingMutex;
     std::condition_variable wake;
     std::condition_variable idle;
     // Committed and not landed yet, or failed to land and waiting for the next commit.
@@ -143,6 +146,9 @@ void WriterLoop() {
         }
         if (!s.fresh)
             break;
+        lock.unlock();
+        const std::lock_guard landingLock(s.landingMutex);
+        lock.lock();
         s.landing.swap(s.queued);
         s.fresh = false;
         std::filesystem::path root = s.root;
@@ -226,18 +232,27 @@ bool WriteBatch::WriteNow(const std::filesystem::path& file, FileChange change) 
 
 std::optional<std::optional<std::string>> WriteBatch::Pending(const std::filesystem::path& file) {
     BatchState& s = State();
-    std::vector<FileChange> layers; // oldest first
-    {
-        std::lock_guard lock(s.mutex);
-        for (const Files* files : {&s.landing, &s.queued})
-            if (auto it = files->find(file); it != files->end())
-                layers.push_back(it->second);
-    }
-    if (auto it = s.staged.find(file); it != s.staged.end())
-        layers.push_back(it->second);
+    auto layersOf = [&] {
+        std::vector<FileChange> layers; // oldest first
+        {
+            std::lock_guard lock(s.mutex);
+            for (const Files* files : {&s.landing, &s.queued})
+                if (auto it = files->find(file); it != files->end())
+                    layers.push_back(it->second);
+        }
+        if (auto it = s.staged.find(file); it != s.staged.end())
+            layers.push_back(it->second);
+        return layers;
+    };
+    std::vector<FileChange> layers = layersOf();
     if (layers.empty())
         return std::nullopt;
-    // Lines added with nothing written under them go after what the disk holds.
+    if (!layers.back().lines)
+        return layers.back().contents;
+    // Lines added go after what lies under them, which may be the disk: read while no
+    // batch is landing.
+    const std::lock_guard landingLock(s.landingMutex);
+    layers = layersOf();
     size_t base = layers.size();
     while (base > 0 && layers[base - 1].lines)
         --base;
