@@ -1,10 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/NormalMatrix.h"
 #include "engine/render/Shaders.h"
-
-#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -589,6 +588,10 @@ Renderer::Renderer(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::Create(const RendererConfig& config) {
+    if (std::string whyNot; !LoadGlApi(&whyNot)) {
+        LogTagged("render", "no OpenGL ES library (" + whyNot + "); nothing is drawn");
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     if (!impl->Build()) {
         LogTagged("render", "the GL context cannot run the renderer's programs; nothing is drawn");
