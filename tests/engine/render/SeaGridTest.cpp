@@ -44,8 +44,9 @@ TEST(SeaGrid, OnlyTilesInViewAreDrawn) {
         uint32_t total = 0;
         for (size_t i = 0; i < ranges.size(); ++i) {
             total += ranges[i].count;
-            if (i > 0) // neighbours are joined
+            if (i > 0) { // neighbours are joined
                 EXPECT_GT(ranges[i].first, ranges[i - 1].first + ranges[i - 1].count);
+            }
         }
         return total;
     };
