@@ -54,6 +54,7 @@ bool LoadGlApi(std::string* whyNot);
     X(PFNGLDISABLEPROC, glDisable)                                                                           \
     X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                                                     \
     X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                                                 \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                                               \
     X(PFNGLENABLEPROC, glEnable)                                                                             \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                           \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)                                           \
@@ -89,6 +90,7 @@ bool LoadGlApi(std::string* whyNot);
     X(PFNGLUNIFORMMATRIX3FVPROC, glUniformMatrix3fv)                                                         \
     X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                                                         \
     X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                                     \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                                                   \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                                   \
     X(PFNGLVIEWPORTPROC, glViewport)
 
