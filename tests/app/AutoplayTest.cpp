@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +22,11 @@ constexpr int MIN_RUNS = 3;
 constexpr int MAX_RUNS = 8;
 constexpr int NEWS_EVERY = 5; // levels: no five in a row without something new
 constexpr int MAX_BALANCE_PER_DEAREST_PURCHASE = 3;
+
+// The autoplay's lines as the command prints them.
+AutoplayLines Into(std::string& text) {
+    return [&text](const std::string& line) { text += line + '\n'; };
+}
 
 // The first level at which the boat was at least `boat` when the level was cleared; -1 if none.
 int FirstLevelWithBoat(const AutoplayReport& report, int boat) {
@@ -49,9 +53,9 @@ TEST_P(AutoplayBalance, AFreshInstallKeepsAFreshGoalInFrontOfThePlayer) {
     Launch(GetParam());
     const int handMade = static_cast<int>(LevelManager::Instance()->levelsPrefabs.size());
     ASSERT_GE(handMade, LEVELS_PLAYED);
-    std::ostringstream lines;
-    const AutoplayReport report = PlayAutoplay(*scene, LEVELS_PLAYED, lines);
-    SCOPED_TRACE(lines.str());
+    std::string lines;
+    const AutoplayReport report = PlayAutoplay(*scene, LEVELS_PLAYED, Into(lines));
+    SCOPED_TRACE(lines);
     ASSERT_EQ(report.failure, "");
     ASSERT_EQ(static_cast<int>(report.levels.size()), LEVELS_PLAYED);
 
@@ -137,18 +141,16 @@ protected:
 
 TEST_F(AutoplayStuck, RunsThatHarvestNothingStopTheAutoplayWithTheReason) {
     Launch();
-    std::ostringstream lines;
-    const AutoplayReport report = PlayAutoplay(*scene, 1, lines);
+    std::string lines;
+    const AutoplayReport report = PlayAutoplay(*scene, 1, Into(lines));
     EXPECT_TRUE(report.levels.empty());
     EXPECT_EQ(report.runs, MAX_RUNS_WITHOUT_PROGRESS);
     EXPECT_NE(
         report.failure.find("no progress on level 52 in 10 runs: 4 units of resources stay on the island"),
         std::string::npos)
         << report.failure;
-    EXPECT_NE(lines.str().find("run 10: back to the board; balance 15, harvested 0"), std::string::npos)
-        << lines.str();
-    EXPECT_NE(lines.str().find("autoplay: 0 of 1 levels complete in 10 runs"), std::string::npos)
-        << lines.str();
+    EXPECT_NE(lines.find("run 10: back to the board; balance 15, harvested 0"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("autoplay: 0 of 1 levels complete in 10 runs"), std::string::npos) << lines;
 }
 
 TEST_F(AutoplayStuck, TheCommandSaysWhyOnStderrAndExitsWithOne) {
@@ -204,9 +206,9 @@ protected:
 
 TEST_P(AutoplaySavedRun, ComesHomeAndClearsTheIsland) {
     Launch(GetParam());
-    std::ostringstream lines;
-    const AutoplayReport report = PlayAutoplay(*scene, 1, lines);
-    SCOPED_TRACE(lines.str());
+    std::string lines;
+    const AutoplayReport report = PlayAutoplay(*scene, 1, Into(lines));
+    SCOPED_TRACE(lines);
     ASSERT_EQ(report.failure, "");
     ASSERT_EQ(report.levels.size(), 1u);
     EXPECT_EQ(report.levels[0].level, 1734);
