@@ -190,9 +190,17 @@ std::string AutoPlayer::PlayMergePhase() {
         }
         if (Press("StartButton"))
             return {};
-        if (waited >= WAIT_FOR_START)
+        if (waited >= WAIT_FOR_START) {
+            // With no start button on screen, a player taps the one offer there is (the
+            // tutorial's purchase step), whatever the plan for the crew says.
+            if (actions < MAX_ACTIONS && BuyOfferedUnit()) {
+                ++actions;
+                waited = 0;
+                continue;
+            }
             return "stuck in the merge phase: no start button to press, and nothing to merge or buy " +
                    ShownButtons();
+        }
         hand.Frames(SETTLE_FRAMES);
         waited += SETTLE_FRAMES;
     }
@@ -308,6 +316,13 @@ bool AutoPlayer::MergeEqualUnits() {
     if (!after || after->units.size() >= before)
         refusedMerges.insert({best->first.cell, best->second.cell});
     return true;
+}
+
+bool AutoPlayer::BuyOfferedUnit() {
+    for (const char* id : {"1", "2", "3", "4"})
+        if (hand.PressableButton(BuyButtonOf(id)))
+            return BuyUnit(id);
+    return false;
 }
 
 bool AutoPlayer::BuyUnit(const std::string& id) {

@@ -49,6 +49,7 @@ private:
     bool MergeEqualUnits();
     bool AnythingToBuy() const; // a buy, cell or boat button that can be pressed
     bool BuyUnit(const std::string& id);
+    bool BuyOfferedUnit(); // the first unit kind whose buy button can be pressed
     // Opens the next cell, or buys the next boat once every cell is open, if its price is
     // within `spare`.
     bool InvestInTheDeck(int spare);

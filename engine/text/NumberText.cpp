@@ -38,7 +38,7 @@ Digits FromScientific(const char* text) {
 std::string ToScientific(const Digits& d) {
     std::string text(1, d.digits[0]);
     if (d.digits.size() > 1)
-        text += "." + d.digits.substr(1);
+        text.append(".").append(d.digits, 1);
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "e%+03d", d.exponent);
     return text + exponent;
@@ -168,7 +168,8 @@ std::string ShortestText(float value) {
 std::string FixedText(double value) {
     if (std::optional<std::string> special = SpecialText(value))
         return *special;
-    return (value < 0 ? "-" : "") + WithoutExponent(Shortest(std::fabs(value)), std::fabs(value));
+    return std::string(value < 0 ? "-" : "")
+        .append(WithoutExponent(Shortest(std::fabs(value)), std::fabs(value)));
 }
 
 std::optional<float> ParseFloat(std::string_view text) {

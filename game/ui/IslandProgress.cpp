@@ -23,11 +23,11 @@ void IslandProgress::OnLateUpdate() {
     for (const Ref<Resurce>& resource : island->Resurses()) {
         if (!resource)
             continue;
+        const int full = std::max(resource->countResuceTotal, 0);
         ++total;
         left += resource->isDead ? 0 : 1;
-        stockTotal += std::max(resource->countResuceTotal, 0);
-        stockLeft +=
-            resource->isDead ? 0 : std::clamp(resource->countResuceCurrent, 0, resource->countResuceTotal);
+        stockTotal += full;
+        stockLeft += resource->isDead ? 0 : std::clamp(resource->countResuceCurrent, 0, full);
     }
     if (bar)
         bar->SetValue(stockTotal > 0 ? static_cast<float>(stockLeft) / static_cast<float>(stockTotal) : 0.0f);

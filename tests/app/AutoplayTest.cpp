@@ -217,5 +217,35 @@ TEST_P(AutoplaySavedRun, ComesHomeAndClearsTheIsland) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySavedRun, ::testing::Values(uint64_t{1}, uint64_t{2}, uint64_t{3}));
 
+// The saves of a first purchase killed before the bought unit was written: the money is
+// spent, the tutorial waits on its merge step with one woodcutter on the board. The game
+// steps back to the purchase and shows the woodcutter's button alone; the bot, whose plan
+// for the crew would rather save up, used to stop there as stuck.
+class AutoplayFirstPurchaseKilled : public test::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        folder.Put(PREFS_FILE, R"({"Money":0,"tutStep":2})");
+        folder.Put("UnitsSave.json",
+                   R"({"levelNumber":0,"mergePanelUnits":[{"gridIndex":0,"id":"1","unitLevel":0}]})");
+        folder.Put("level.json",
+                   R"({"levelNumber":0,"levelPrefab":0,"islandRotation":0.0,"resourceSaves":[)"
+                   R"({"prefabName":"TreePine","xPos":-3.0,"yPos":0.0,"zPos":12.5,"countRes":3},)"
+                   R"({"prefabName":"TreePine","xPos":3.0,"yPos":0.0,"zPos":13.0,"countRes":8},)"
+                   R"({"prefabName":"TreePine","xPos":0.0,"yPos":0.0,"zPos":17.0,"countRes":8}]})");
+    }
+};
+
+TEST_F(AutoplayFirstPurchaseKilled, TheBotTakesTheOfferedPurchaseAndPlaysOn) {
+    Launch();
+    std::ostringstream lines;
+    const AutoplayReport report = PlayAutoplay(*scene, 2, lines);
+    SCOPED_TRACE(lines.str());
+    ASSERT_EQ(report.failure, "");
+    ASSERT_EQ(report.levels.size(), 2u);
+    EXPECT_EQ(report.levels[0].level, 0);
+    EXPECT_GE(Prefs::GetInt(PREF_TUT_STEP), 4) << "the tutorial ran to its end";
+}
+
 } // namespace
 } // namespace dh
