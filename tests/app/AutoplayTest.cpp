@@ -238,9 +238,9 @@ protected:
 
 TEST_F(AutoplayFirstPurchaseKilled, TheBotTakesTheOfferedPurchaseAndPlaysOn) {
     Launch();
-    std::ostringstream lines;
-    const AutoplayReport report = PlayAutoplay(*scene, 2, lines);
-    SCOPED_TRACE(lines.str());
+    std::string lines;
+    const AutoplayReport report = PlayAutoplay(*scene, 2, Into(lines));
+    SCOPED_TRACE(lines);
     ASSERT_EQ(report.failure, "");
     ASSERT_EQ(report.levels.size(), 2u);
     EXPECT_EQ(report.levels[0].level, 0);
