@@ -17,8 +17,8 @@ void Animation::Remove(const Animator& animator) {
 
 void Animation::Step(float dt) {
     // Event handlers and IK hooks may enable, disable or destroy animators.
-    std::vector<Ref<Animator>> list = animators;
-    for (const Ref<Animator>& ref : list) {
+    stepping.assign(animators.begin(), animators.end());
+    for (const Ref<Animator>& ref : stepping) {
         Animator* a = ref.Get();
         if (a && !a->IsDestroying() && a->IsActiveAndEnabled())
             a->Advance(dt);

@@ -18,13 +18,17 @@ public:
 
     FramePhase Phase() const override { return FramePhase::Animation; }
     void Step(float dt) override;
-    void OnUnload() override { animators.clear(); }
+    void OnUnload() override {
+        animators.clear();
+        stepping.clear();
+    }
 
     void Add(Animator& animator);
     void Remove(const Animator& animator);
 
 private:
     std::vector<Ref<Animator>> animators;
+    std::vector<Ref<Animator>> stepping; // the copy a step walks, kept for its room
 };
 
 } // namespace dh

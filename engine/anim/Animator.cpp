@@ -98,11 +98,23 @@ double Animator::ClipTime() const {
 
 std::vector<PlayingClip> Animator::CurrentClips() const {
     std::vector<PlayingClip> out;
-    if (!controller || state < 0)
-        return out;
-    const AnimationClip& clip = controller->States()[static_cast<size_t>(state)].clip;
-    out.push_back({clip.name, clip.length, clip.loop, static_cast<float>(ClipTime()), 1.0f});
+    CurrentClips(out);
     return out;
+}
+
+void Animator::CurrentClips(std::vector<PlayingClip>& out) const {
+    if (!controller || state < 0) {
+        out.clear();
+        return;
+    }
+    const AnimationClip& clip = controller->States()[static_cast<size_t>(state)].clip;
+    out.resize(1);
+    PlayingClip& playing = out.front();
+    playing.name.assign(clip.name);
+    playing.length = clip.length;
+    playing.loop = clip.loop;
+    playing.time = static_cast<float>(ClipTime());
+    playing.weight = 1.0f;
 }
 
 void Animator::SetIKPositionWeight(AvatarGoal goal, float weight) {
@@ -201,14 +213,14 @@ void Animator::AdvanceClip(float dt) {
 }
 
 bool Animator::Dispatch(const std::string& eventName, uint64_t generationAtStart) {
-    std::vector<Ref<Component>> listeners;
-    for (const auto& c : Node().Components())
-        listeners.emplace_back(c.get());
-    for (const Ref<Component>& ref : listeners) {
+    // Components are freed only at the end of the frame, so during a step the node's list
+    // can only grow: the ones there when the event began are the ones that hear it.
+    size_t listeners = Node().Components().size();
+    for (size_t i = 0; i < listeners; ++i) {
         if (generation != generationAtStart || !IsActiveAndEnabled())
             return false;
-        Component* c = ref.Get();
-        if (c && !c->IsDestroying() && c->IsActiveAndEnabled())
+        Component* c = Node().Components()[i].get();
+        if (!c->IsDestroying() && c->IsActiveAndEnabled())
             c->OnAnimationEvent(eventName);
     }
     return generation == generationAtStart && IsActiveAndEnabled();

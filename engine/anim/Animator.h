@@ -78,6 +78,8 @@ public:
     // The clips playing now: the current state's clip, or none without a controller.
     // A fresh list on each call.
     std::vector<PlayingClip> CurrentClips() const;
+    // The same into `out`, replacing what it held and reusing its room.
+    void CurrentClips(std::vector<PlayingClip>& out) const;
 
     // Hand goals. Each IK pass starts them at weight 0; set them in OnIK.
     void SetIKPosition(AvatarGoal goal, Vec3 worldPosition) { MutableGoal(goal).position = worldPosition; }

@@ -2,6 +2,7 @@
 
 #include "engine/fx/ParticleSimulation.h"
 #include "engine/log/Log.h"
+#include "engine/math/InsertionSort.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Scene.h"
 
@@ -13,11 +14,6 @@
 namespace dh {
 
 namespace {
-
-struct Emission {
-    double time; // on the play timeline
-    int count;
-};
 
 float Draw(ValueRange r) {
     return Random::Range(r.min, r.max);
@@ -158,7 +154,7 @@ void ParticleSystem::Simulate(float dt) {
         double length = duration;
         bool inclusive = cycleStartPending;
         cycleStartPending = false;
-        std::vector<Emission> emissions;
+        emissions.clear();
 
         double firstCycle = looping ? std::floor(from / length) : 0.0;
         double lastCycle = looping ? std::floor(to / length) : 0.0;
@@ -190,8 +186,8 @@ void ParticleSystem::Simulate(float dt) {
                 emissions.push_back({from + (j - carried) / rateOverTime, 1});
         }
 
-        std::stable_sort(emissions.begin(), emissions.end(),
-                         [](const Emission& a, const Emission& b) { return a.time < b.time; });
+        InsertionSort(emissions.begin(), emissions.end(),
+                      [](const Emission& a, const Emission& b) { return a.time < b.time; });
         for (const Emission& e : emissions)
             Emit(e.count, static_cast<float>(std::max(0.0, to - e.time)));
         playTime = to;

@@ -91,6 +91,10 @@ public:
 
 private:
     friend class ParticleSimulation;
+    struct Emission {
+        double time; // on the play timeline
+        int count;
+    };
 
     void Simulate(float dt);
     void Validate();
@@ -100,9 +104,10 @@ private:
 
     std::vector<Particle> particles;
     bool playing = false;
-    double playTime = 0.0;          // seconds since Play
-    bool cycleStartPending = false; // the next step's window includes its start
-    double rateCarry = 0.0;         // fraction of a particle owed to the next step
+    double playTime = 0.0;           // seconds since Play
+    bool cycleStartPending = false;  // the next step's window includes its start
+    double rateCarry = 0.0;          // fraction of a particle owed to the next step
+    std::vector<Emission> emissions; // of a step, kept for its room
 };
 
 } // namespace dh

@@ -35,7 +35,7 @@ void InputSystem::Step(float) {
         return;
     }
     // Callbacks may create or destroy assets: walk a copy and skip the ones gone since.
-    std::vector<InputActionAsset*> snapshot = assets;
+    snapshot.assign(assets.begin(), assets.end());
     for (InputActionAsset* a : snapshot)
         if (IsAttached(a))
             a->RunInitialChecks(pointer);

@@ -32,7 +32,8 @@ private:
     bool IsAttached(const InputActionAsset* asset) const;
 
     Pointer pointer;
-    std::vector<InputActionAsset*> assets; // attach order
+    std::vector<InputActionAsset*> assets;   // attach order
+    std::vector<InputActionAsset*> snapshot; // of a step; kept so that its room is reused
 };
 
 } // namespace dh

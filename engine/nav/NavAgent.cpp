@@ -89,7 +89,7 @@ void NavAgent::Replan() {
     replan = false;
     closestLeft = std::numeric_limits<float>::infinity();
     heldSeconds = 0.0f;
-    path = Nav().Mesh().FindPath(location.point, destination);
+    Nav().Mesh().FindPath(location.point, destination, path);
     restAfter.assign(path.corners.size(), 0.0f);
     for (size_t i = path.corners.size(); i-- > 1;)
         restAfter[i - 1] = restAfter[i] + Vec3::Distance(path.corners[i - 1], path.corners[i]);

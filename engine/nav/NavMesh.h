@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace dh {
@@ -66,6 +67,8 @@ public:
     // be reached from there: a destination off the mesh, or on a part that does not connect, ends
     // at the nearest reachable point. Empty only when the mesh is.
     NavPath FindPath(Vec3 from, Vec3 to) const;
+    // The same into `out`, replacing what it held and reusing its room.
+    void FindPath(Vec3 from, Vec3 to, NavPath& out) const;
 
     // Walks from `from` toward `target` in plan view without leaving the mesh; an edge with
     // nothing behind it stops the walk at the reachable point nearest the target (so a walk into
@@ -111,8 +114,10 @@ private:
     bool ContainsPlan(int polygon, float x, float z) const;
     Vec3 ClosestPoint(int polygon, Vec3 point) const;
     Vec3 ClosestPointPlan(int polygon, Vec3 point) const;
-    void Corridor(NavLocation start, NavLocation end, std::vector<int>& linksUsed) const;
-    NavPath Funnel(Vec3 start, Vec3 end, const std::vector<int>& linksUsed) const;
+    // Fills linksUsed with the portals crossed from start to end, none when unreachable.
+    void Corridor(NavLocation start, NavLocation end) const;
+    // Appends the corners of the path through linksUsed to `path`.
+    void Funnel(Vec3 start, Vec3 end, NavPath& path) const;
     void BuildGrid();
 
     float edgeTolerance = 0.0f; // as baked: a walk may cross gaps this wide between connected polygons
@@ -130,6 +135,10 @@ private:
     mutable std::vector<SearchNode> search;
     mutable std::vector<unsigned> visitStamp;
     mutable unsigned stampNow = 0;
+    using OpenEntry = std::pair<float, int>; // estimated total, polygon
+    mutable std::vector<OpenEntry> openList;
+    mutable std::vector<int> linksUsed;
+    mutable std::vector<std::pair<Vec3, Vec3>> portals; // left, right, as seen walking along the corridor
 };
 
 } // namespace dh

@@ -19,20 +19,27 @@ bool SamePlan(Vec3 a, Vec3 b) {
 } // namespace
 
 NavPath NavMesh::FindPath(Vec3 from, Vec3 to) const {
+    NavPath path;
+    FindPath(from, to, path);
+    return path;
+}
+
+void NavMesh::FindPath(Vec3 from, Vec3 to, NavPath& out) const {
+    out.corners.clear();
     auto start = Nearest(from);
     if (!start)
-        return {};
+        return;
     // Only the start's region can be reached, so the end is the nearest point of that region.
     auto end = Nearest(to, UNLIMITED, Region(start->polygon));
-    std::vector<int> linksUsed;
+    linksUsed.clear();
     if (start->polygon != end->polygon)
-        Corridor(*start, *end, linksUsed);
-    return Funnel(start->point, end->point, linksUsed);
+        Corridor(*start, *end);
+    Funnel(start->point, end->point, out);
 }
 
 // A* over polygons. A polygon is entered at the middle of the portal it was reached through, and
 // costs are straight lines between those entry points, as if walking from portal to portal.
-void NavMesh::Corridor(NavLocation start, NavLocation end, std::vector<int>& linksUsed) const {
+void NavMesh::Corridor(NavLocation start, NavLocation end) const {
     // One stamp counter serves this search and the nearest-point grid walk.
     if (++stampNow == 0) {
         for (auto& n : search)
@@ -40,8 +47,8 @@ void NavMesh::Corridor(NavLocation start, NavLocation end, std::vector<int>& lin
         std::fill(visitStamp.begin(), visitStamp.end(), 0u);
         stampNow = 1;
     }
-    using Entry = std::pair<float, int>;
-    std::vector<Entry> open;
+    std::vector<OpenEntry>& open = openList;
+    open.clear();
     auto node = [&](int p) -> SearchNode& { return search[static_cast<size_t>(p)]; };
     SearchNode& first = node(start.polygon);
     first = {0.0f, Vec3::Distance(start.point, end.point), -1, -1, stampNow, false, start.point};
@@ -83,15 +90,13 @@ void NavMesh::Corridor(NavLocation start, NavLocation end, std::vector<int>& lin
 
 // String pulling through the portals of the corridor: the path hugs the corners that bound it and
 // is the shortest line through them in plan view.
-NavPath NavMesh::Funnel(Vec3 start, Vec3 end, const std::vector<int>& linksUsed) const {
-    std::vector<std::pair<Vec3, Vec3>> portals; // left, right, as seen walking along the corridor
-    portals.reserve(linksUsed.size() + 2);
+void NavMesh::Funnel(Vec3 start, Vec3 end, NavPath& path) const {
+    portals.clear();
     portals.push_back({start, start});
     for (int l : linksUsed)
         portals.push_back({links[static_cast<size_t>(l)].left, links[static_cast<size_t>(l)].right});
     portals.push_back({end, end});
 
-    NavPath path;
     path.corners.push_back(start);
     Vec3 apex = start, left = start, right = start;
     size_t apexIndex = 0, leftIndex = 0, rightIndex = 0;
@@ -131,7 +136,6 @@ NavPath NavMesh::Funnel(Vec3 start, Vec3 end, const std::vector<int>& linksUsed)
         path.corners.push_back(end);
     else
         path.corners.back() = end;
-    return path;
 }
 
 } // namespace dh

@@ -9,4 +9,8 @@ Volume BoxCollider::WorldVolume() const {
     return Volume::Box(n.TransformPoint(center), n.Rotation(), Vec3::Scale(size, n.LossyScale()) * 0.5f);
 }
 
+Collider::ShapeValues BoxCollider::Shape() const {
+    return {center.x, center.y, center.z, size.x, size.y, size.z};
+}
+
 } // namespace dh

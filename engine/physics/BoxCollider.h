@@ -11,6 +11,9 @@ public:
     Vec3 size = Vec3::One(); // full edge lengths in local units; the sign is ignored
 
     Volume WorldVolume() const override;
+
+protected:
+    ShapeValues Shape() const override;
 };
 
 } // namespace dh

@@ -29,4 +29,8 @@ Volume CapsuleCollider::WorldVolume() const {
     return Volume::Capsule(c - dir * half, c + dir * half, r);
 }
 
+Collider::ShapeValues CapsuleCollider::Shape() const {
+    return {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
+}
+
 } // namespace dh

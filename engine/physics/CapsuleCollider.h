@@ -16,6 +16,9 @@ public:
     Direction direction = Direction::Y; // the node axis the capsule lies along
 
     Volume WorldVolume() const override;
+
+protected:
+    ShapeValues Shape() const override;
 };
 
 } // namespace dh

@@ -2,8 +2,22 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneNode.h"
 
 namespace dh {
+
+const Collider::Placed& Collider::PlacedVolume() const {
+    uint64_t version = Node().PlacementVersion();
+    ShapeValues shape = Shape();
+    // A value that is not a number never equals itself, so such a shape is worked out each time.
+    if (version != placedAt || shape != placedShape) {
+        placed.volume = WorldVolume();
+        placed.bounds = placed.volume.Bounds();
+        placedAt = version;
+        placedShape = shape;
+    }
+    return placed;
+}
 
 void Collider::OnEnable() {
     GetScene().System<Physics>().Add(*this);

@@ -3,6 +3,9 @@
 #include "engine/physics/Volume.h"
 #include "engine/scene/Component.h"
 
+#include <array>
+#include <cstdint>
+
 namespace dh {
 
 class Physics;
@@ -23,12 +26,28 @@ public:
     // The shape where the node stands now.
     virtual Volume WorldVolume() const = 0;
 
+    // The same with its bounds, worked out again only after the node moved or the shape's
+    // values changed: most colliders stand still from one step to the next.
+    struct Placed {
+        Volume volume;
+        Aabb bounds;
+    };
+    const Placed& PlacedVolume() const;
+
     void OnEnable() final;
     void OnDisable() final;
+
+protected:
+    // The shape's own values (centre, sizes, axis), in any fixed order; unused entries 0.
+    using ShapeValues = std::array<float, 6>;
+    virtual ShapeValues Shape() const = 0;
 
 private:
     friend class Physics;
     Physics* world = nullptr; // set while registered
+    mutable Placed placed;
+    mutable uint64_t placedAt = 0; // the node's placement version; 0: never worked out
+    mutable ShapeValues placedShape{};
 };
 
 } // namespace dh

@@ -84,11 +84,10 @@ template <class Fn> void ForEachHit(const std::vector<Collider*>& colliders, con
         if (Leaving(*c) || (triggers == QueryTriggers::Ignore && c->isTrigger) ||
             (mask & LayerBit(c->Node().Layer())) == 0)
             continue;
-        Volume v = c->WorldVolume();
-        Aabb box = v.Bounds();
-        if (!Finite(box) || !box.MeetsRay(r, maxDistance))
+        const Collider::Placed& placed = c->PlacedVolume();
+        if (!Finite(placed.bounds) || !placed.bounds.MeetsRay(r, maxDistance))
             continue;
-        if (auto h = v.Raycast(r, maxDistance))
+        if (auto h = placed.volume.Raycast(r, maxDistance))
             fn(RaycastHit{c, r.GetPoint(h->distance), h->distance, h->normal});
     }
 }
@@ -121,16 +120,37 @@ void Physics::OnUnload() {
 }
 
 void Physics::FindOverlaps(std::vector<Contact>& out) {
-    entries.clear();
+    // Only a collider that has a possible partner needs its volume: a trigger pairs with any
+    // other collider (a fixed one only with one that moves), a plain collider only with a
+    // trigger (a fixed one only with a trigger that moves).
+    takingPart.clear();
+    int triggers = 0;
+    int movingTriggers = 0;
+    int moving = 0;
     for (size_t i = 0; i < colliders.size(); ++i) {
-        Collider* c = colliders[i];
+        const Collider* c = colliders[i];
         if (Leaving(*c))
             continue;
-        Volume v = c->WorldVolume();
-        Aabb box = v.Bounds();
+        takingPart.push_back(i);
+        triggers += c->isTrigger;
+        movingTriggers += c->isTrigger && !c->isStatic;
+        moving += !c->isStatic;
+    }
+    const int all = static_cast<int>(takingPart.size());
+    auto hasPartner = [&](const Collider& c) {
+        if (c.isTrigger)
+            return c.isStatic ? moving > 0 : all > 1;
+        return c.isStatic ? movingTriggers > 0 : triggers > 0;
+    };
+    entries.clear();
+    for (size_t i : takingPart) {
+        Collider* c = colliders[i];
+        if (!hasPartner(*c))
+            continue;
+        const Collider::Placed& placed = c->PlacedVolume();
         // A node placed at NaN can overlap nothing, and would break the sort below.
-        if (Finite(box))
-            entries.push_back({c, &c->Node(), c->isTrigger, c->isStatic, i, box, v});
+        if (Finite(placed.bounds))
+            entries.push_back({c, &c->Node(), c->isTrigger, c->isStatic, i, placed.bounds, &placed.volume});
     }
     // Sweep along the axis the colliders are most spread over: only boxes whose ranges
     // on it meet are compared at all.
@@ -147,7 +167,7 @@ void Physics::FindOverlaps(std::vector<Contact>& out) {
         for (size_t j = i + 1; j < entries.size() && OnAxis(entries[j].box.min, axis) <= end; ++j) {
             const Entry& b = entries[j];
             if ((!a.trigger && !b.trigger) || (a.fixed && b.fixed) || a.node == b.node ||
-                !a.box.Overlaps(b.box) || !Volume::Overlap(a.volume, b.volume))
+                !a.box.Overlaps(b.box) || !Volume::Overlap(*a.volume, *b.volume))
                 continue;
             found.emplace_back(a.order < b.order ? std::pair{&a, &b} : std::pair{&b, &a});
         }

@@ -92,13 +92,14 @@ private:
         bool fixed; // Collider::isStatic
         size_t order;
         Aabb box;
-        Volume volume;
+        const Volume* volume; // the collider's own, unchanged during the step
     };
     void FindOverlaps(std::vector<Contact>& out);
 
     std::vector<Collider*> colliders;
     std::vector<Contact> contacts; // overlapping as of the last step
     // Working lists of a step, kept so that a step in play allocates nothing.
+    std::vector<size_t> takingPart; // indices into colliders
     std::vector<Entry> entries;
     std::vector<std::pair<const Entry*, const Entry*>> found;
     std::vector<Contact> now;

@@ -11,4 +11,8 @@ Volume SphereCollider::WorldVolume() const {
     return Volume::Sphere(n.TransformPoint(center), std::max(0.0f, radius) * grow);
 }
 
+Collider::ShapeValues SphereCollider::Shape() const {
+    return {center.x, center.y, center.z, radius, 0.0f, 0.0f};
+}
+
 } // namespace dh

@@ -12,6 +12,9 @@ public:
     float radius = 0.5f; // local units, >= 0 (negative reads as 0)
 
     Volume WorldVolume() const override;
+
+protected:
+    ShapeValues Shape() const override;
 };
 
 } // namespace dh

@@ -196,7 +196,10 @@ void Scene::FreeObject(Object& o) {
 }
 
 void Scene::FreeNode(SceneNode& n) {
-    std::vector<Component*> all = n.GetComponentsInChildren<Component>(true);
+    // The list lends the member's room; a hook that frees a node in turn gets a fresh one.
+    std::vector<Component*> all = std::move(freeing);
+    all.clear();
+    n.CollectInChildren(all, true);
     for (Component* c : all)
         DeliverDisable(*c);
     for (Component* c : all)
@@ -205,6 +208,7 @@ void Scene::FreeNode(SceneNode& n) {
     for (Component* c : all)
         Unlist(*c);
     std::unique_ptr<SceneNode> owned = DetachNode(n);
+    freeing = std::move(all);
 }
 
 void Scene::FreeComponent(Component& c) {

@@ -175,6 +175,7 @@ private:
     std::vector<Component*> constructionBatch;
     int constructionDepth = 0;
     std::vector<Ref<Object>> destroyQueue;
+    std::vector<Component*> freeing; // the components of the node being freed
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<DelayedCall> delayedCalls;
     std::vector<DelayedDestroy> destroysDue;

@@ -34,8 +34,11 @@ void SceneNode::RefreshWorld() const {
         world.rotation = (up.rotation * localRotation).Normalized();
         world.scale = Vec3::Scale(up.scale, localScale);
     } else {
-        world = {localPosition, localRotation, localScale};
+        world.position = localPosition;
+        world.rotation = localRotation;
+        world.scale = localScale;
     }
+    ++world.version;
     worldStale = false;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/math/Quat.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    // Changes whenever the world placement is worked out again after a change at or above
+    // this node: what was derived from the placement at one value still holds while it stays.
+    uint64_t PlacementVersion() const { return World().version; }
     void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
 
     // Hierarchy.
@@ -153,6 +157,7 @@ private:
         Vec3 position;
         Quat rotation;
         Vec3 scale = Vec3::One();
+        uint64_t version = 0; // refreshes so far
     };
     const WorldPlacement& World() const {
         if (worldStale)

@@ -16,7 +16,8 @@ void TutorialHint::OnLateUpdate() {
     const bool shown = boardOpen && onScreen >= 0 && static_cast<size_t>(onScreen) < lines.size() &&
                        !lines[static_cast<size_t>(onScreen)].empty();
     panel->SetActive(shown);
-    if (shown)
+    // Set only when it changes: a copy each frame would cost the frame an allocation.
+    if (shown && text->GetText() != lines[static_cast<size_t>(onScreen)])
         text->SetText(lines[static_cast<size_t>(onScreen)]);
 }
 

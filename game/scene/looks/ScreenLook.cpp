@@ -1,5 +1,6 @@
 #include "game/scene/looks/ScreenLook.h"
 
+#include "engine/math/InsertionSort.h"
 #include "engine/render/SpriteBook.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -210,16 +211,15 @@ void NearestOnTop::OnLateUpdate() {
         sorted = ScreenHeightOf(*children[i - 1]) >= ScreenHeightOf(*children[i]);
     if (sorted)
         return;
-    std::vector<SceneNode*> order;
+    order.clear();
     for (const auto& child : children)
-        order.push_back(child.get());
-    std::stable_sort(order.begin(), order.end(), [](const SceneNode* a, const SceneNode* b) {
-        return ScreenHeightOf(*a) > ScreenHeightOf(*b);
-    });
+        order.push_back({ScreenHeightOf(*child), child.get()});
+    InsertionSort(order.begin(), order.end(),
+                  [](const Placed& a, const Placed& b) { return a.height > b.height; });
     // Taken out and put back in order: each goes to the end of the list.
-    for (SceneNode* child : order) {
-        child->SetParent(nullptr, false);
-        child->SetParent(&Node(), false);
+    for (const Placed& child : order) {
+        child.node->SetParent(nullptr, false);
+        child.node->SetParent(&Node(), false);
     }
 }
 

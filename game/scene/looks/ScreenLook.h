@@ -54,6 +54,13 @@ bool BoardOpen();
 class NearestOnTop : public Component {
 public:
     void OnLateUpdate() override;
+
+private:
+    struct Placed {
+        float height; // on the screen, pixels
+        SceneNode* node;
+    };
+    std::vector<Placed> order; // of a sort, kept for its room
 };
 
 // A unit's backpack label only while the units are ashore: on the open board every one

@@ -4,6 +4,8 @@
 #include "game/island/Level.h"
 #include "game/units/Unit.h"
 
+#include <vector>
+
 namespace dh {
 
 namespace {
@@ -11,6 +13,21 @@ namespace {
 Unit* NearestEnemy(const Unit& unit) {
     Level* level = Level::Instance();
     return level ? level->GetNearestEnemy(&unit) : nullptr;
+}
+
+// The unit's place among the level's units of its side. Soldiers go ashore together, so
+// their chases begin in one frame; each re-targets that many frames out of step with the
+// first, so that they do not all plan their paths in the same frame. A place, not an
+// instance id, so that a seeded run repeats whatever ran before it in the process.
+int RetargetStagger(const Unit& unit) {
+    const Level* level = Level::Instance();
+    if (!level)
+        return 0;
+    for (const std::vector<Ref<Unit>>* side : {&level->units, &level->enemyOnLevel})
+        for (size_t i = 0; i < side->size(); ++i)
+            if ((*side)[i].Get() == &unit)
+                return static_cast<int>(i % GoToTargetWariorState::RETARGET_FRAMES);
+    return 0;
 }
 
 } // namespace
@@ -32,6 +49,7 @@ void GoToTargetWariorState::StartState() {
     if (NavAgent* agent = u->navigationAgent.Get())
         agent->SetEnabled(true);
     counterFire = CounterFire(RETARGET_FRAMES);
+    counterFire.count = RetargetStagger(*u);
     enemy = NearestEnemy(*u);
     if (!enemy) {
         u->ChangeState(UnitStateMashine::CommandEnum::GoToHomeAfterTarget);

@@ -7,7 +7,8 @@
 
 namespace dh {
 
-// A warrior chases the nearest opposing unit, re-targeting every 30th frame, and goes
+// A warrior chases the nearest opposing unit, re-targeting every 30th frame (the n-th
+// unit of its side n frames sooner, so that a crowd does not plan in one frame), and goes
 // home when no opponent is left. A chase that is held re-targets at once; held again, the
 // warrior goes home.
 class GoToTargetWariorState : public IUnitState {

@@ -35,7 +35,8 @@ void IdelState::SetStopTrigger() {
     Animator* animator = u ? u->animator.Get() : nullptr;
     if (!animator || !u->done)
         return;
-    for (const PlayingClip& clip : animator->CurrentClips())
+    animator->CurrentClips(clips);
+    for (const PlayingClip& clip : clips)
         if (clip.name == Unit::CLIP_RUN)
             animator->SetTrigger(Unit::TRIGGER_STOP);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/anim/Animator.h"
 #include "engine/scene/Ref.h"
 #include "game/units/IUnitState.h"
+
+#include <vector>
 
 namespace dh {
 
@@ -9,7 +12,7 @@ namespace dh {
 // whose model still shows its run is told again to stop.
 class IdelState : public IUnitState {
 public:
-    // Frames between two looks at the playing clips, which build a fresh list each time.
+    // Frames between two looks at the playing clips.
     static constexpr int CHECK_FRAMES = 10;
 
     explicit IdelState(Unit* unit);
@@ -26,8 +29,9 @@ private:
     // For a unit at home: "Stop" once for each playing clip named "run".
     void SetStopTrigger();
 
-    Ref<Unit> unit;  // the unit served
-    int counter = 0; // frames since the last look at the playing clips
+    Ref<Unit> unit;                 // the unit served
+    int counter = 0;                // frames since the last look at the playing clips
+    std::vector<PlayingClip> clips; // of the last look, kept for its room
 };
 
 } // namespace dh

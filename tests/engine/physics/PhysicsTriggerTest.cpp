@@ -97,6 +97,96 @@ TEST_F(PhysicsTrigger, StaticCollidersPairOnlyWithOnesThatAreNot) {
                               "treeC:enter:axe", "axe:enter:treeC"}));
 }
 
+// A fixed plain collider (a rock) is worth a look only while a trigger that moves is about.
+TEST_F(PhysicsTrigger, AFixedPlainColliderMeetsOnlyATriggerThatMoves) {
+    Add<SphereCollider>("rock", {0, 0, 0}, false).isStatic = true;
+    Add<SphereCollider>("tree", {0.5f, 0, 0}, true).isStatic = true;
+    Add<SphereCollider>("crate", {-0.5f, 0, 0}, false);
+    EXPECT_EQ(Frame(), (Lines{"tree:enter:crate", "crate:enter:tree"}));
+    Add<SphereCollider>("axe", {0, 0.5f, 0}, true);
+    EXPECT_EQ(Frame(), (Lines{"rock:enter:axe", "axe:enter:rock", "tree:enter:axe", "axe:enter:tree",
+                              "crate:enter:axe", "axe:enter:crate", "tree:stay:crate", "crate:stay:tree"}));
+}
+
+// Volumes are kept from step to step while nothing moves; each kind of change must still
+// reach the next step: of the collider's node, of a node above it, or of the shape itself.
+TEST_F(PhysicsTrigger, AVolumeFollowsEveryChangeOfItsNodeItsParentsAndItsShape) {
+    using Make = std::function<Collider&(SceneNode & child)>; // a trigger on the child
+    using Change = std::function<void(SceneNode & parent, SceneNode & child, Collider & c)>;
+    struct Case {
+        std::string name;
+        Make make;
+        Change before; // placed so, a step runs first
+        Change change; // then this alone brings the trigger onto the unit
+    };
+    Make sphere = [](SceneNode& n) -> Collider& { return n.AddComponent<SphereCollider>(); };
+    Change none = [](SceneNode&, SceneNode&, Collider&) {};
+    const std::vector<Case> cases = {
+        {"child moved", sphere, none,
+         [](SceneNode&, SceneNode& child, Collider&) {
+             child.SetLocalPosition({4.5f, 0, 0});
+         }},
+        {"parent moved", sphere, none,
+         [](SceneNode& parent, SceneNode&, Collider&) {
+             parent.SetPosition({4.5f, 0, 0});
+         }},
+        {"parent turned", sphere,
+         [](SceneNode&, SceneNode& child, Collider&) {
+             child.SetLocalPosition({0, 0, 4.5f});
+         },
+         [](SceneNode& parent, SceneNode&, Collider&) {
+             parent.SetEulerAngles({0, 90, 0});
+         }},
+        {"parent scaled", sphere,
+         [](SceneNode&, SceneNode& child, Collider&) {
+             child.SetLocalPosition({2.0f, 0, 0});
+         },
+         [](SceneNode& parent, SceneNode&, Collider&) {
+             parent.SetLocalScale({2, 2, 2});
+         }},
+        {"radius grown", sphere, none,
+         [](SceneNode&, SceneNode&, Collider& c) { static_cast<SphereCollider&>(c).radius = 4.6f; }},
+        {"centre shifted", sphere, none,
+         [](SceneNode&, SceneNode&, Collider& c) {
+             static_cast<SphereCollider&>(c).center = {4.5f, 0, 0};
+         }},
+        {"box grown", [](SceneNode& n) -> Collider& { return n.AddComponent<BoxCollider>(); }, none,
+         [](SceneNode&, SceneNode&, Collider& c) {
+             static_cast<BoxCollider&>(c).size = {9.2f, 1, 1};
+         }},
+        {"capsule laid along x",
+         [](SceneNode& n) -> Collider& {
+             CapsuleCollider& capsule = n.AddComponent<CapsuleCollider>();
+             capsule.height = 9.2f;
+             return capsule;
+         },
+         none,
+         [](SceneNode&, SceneNode&, Collider& c) {
+             static_cast<CapsuleCollider&>(c).direction = CapsuleCollider::Direction::X;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        FixedStepRunner steps(s);
+        Lines heard;
+        SceneNode& parent = s.CreateNode("parent");
+        SceneNode& child = parent.CreateChild("zone");
+        Collider& zone = c.make(child);
+        zone.isTrigger = true;
+        child.AddComponent<Listener>(heard);
+        SceneNode& unit = s.CreateNode("unit");
+        unit.SetPosition({5, 0, 0});
+        unit.AddComponent<SphereCollider>();
+        c.before(parent, child, zone);
+        steps.RunFrames(1);
+        ASSERT_EQ(heard, Lines{}) << "nothing may overlap before the change";
+        c.change(parent, child, zone);
+        steps.RunFrames(1);
+        EXPECT_EQ(heard, Lines{"zone:enter:unit"});
+    }
+}
+
 TEST_F(PhysicsTrigger, CollidersOnOneNodeDoNotPair) {
     SphereCollider& body = Add<SphereCollider>("unit", {0, 0, 0}, false);
     body.Node().AddComponent<SphereCollider>().isTrigger = true;

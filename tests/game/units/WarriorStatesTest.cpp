@@ -149,6 +149,44 @@ TEST_F(WarriorStatesTest,
     EXPECT_TRUE(In<GoToHomeState>(soldier)) << "the chase finds nobody and turns for home at once";
 }
 
+// Sent off together, soldiers re-target each in a frame of its own (so that a crowd does
+// not plan its paths in one frame), each still every 30th frame.
+TEST_F(WarriorStatesTest, SoldiersSentOffTogetherReTargetInFramesOfTheirOwn) {
+    Unit& enemy = StandingEnemy({0.0f, 0.0f, 22.0f});
+    std::vector<Unit*> soldiers;
+    for (float x : {-2.0f, 0.0f, 2.0f})
+        soldiers.push_back(&Soldier("3", {x, 0.0f, 4.0f}));
+    level->units.clear();
+    for (Unit* s : soldiers)
+        level->units.emplace_back(s);
+    level->enemyOnLevel = {Ref<Unit>(enemy)};
+    for (Unit* s : soldiers)
+        s->Init();
+    // The enemy edges away, so that every look at it sets a new destination.
+    std::vector<Vec3> seen;
+    for (Unit* s : soldiers)
+        seen.push_back(s->navigationAgent->Destination());
+    std::vector<std::vector<int>> looks(soldiers.size());
+    for (int frame = 1; frame <= 2 * GoToTargetWariorState::RETARGET_FRAMES; ++frame) {
+        enemy.Node().SetPosition({0.0f, 0.0f, 22.0f + 0.01f * static_cast<float>(frame)});
+        Frames(1);
+        for (size_t i = 0; i < soldiers.size(); ++i) {
+            ASSERT_TRUE(In<GoToTargetWariorState>(*soldiers[i]));
+            Vec3 now = soldiers[i]->navigationAgent->Destination();
+            if (now != seen[i])
+                looks[i].push_back(frame);
+            seen[i] = now;
+        }
+    }
+    for (const std::vector<int>& l : looks) {
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_EQ(l[1] - l[0], GoToTargetWariorState::RETARGET_FRAMES);
+    }
+    EXPECT_NE(looks[0][0], looks[1][0]);
+    EXPECT_NE(looks[1][0], looks[2][0]);
+    EXPECT_NE(looks[0][0], looks[2][0]);
+}
+
 TEST_F(WarriorStatesTest, SoldiersWithoutAnOpponentGoHomeAtOnceAndEnemiesWithoutOneStandAtTheirPlace) {
     Unit& soldier = Soldier("3");
     Engage(soldier, {});
