@@ -288,8 +288,9 @@ TEST(SceneDraw, AListRebuiltInPlaceKeepsItsStorageAndReadsAsAFreshOne) {
         ASSERT_EQ(kept.overlay.size(), fresh.overlay.size());
         for (size_t i = 0; i < kept.overlay.size(); ++i) {
             ASSERT_EQ(kept.overlay[i].index(), fresh.overlay[i].index());
-            if (const auto* t = std::get_if<ScreenText>(&kept.overlay[i]))
+            if (const auto* t = std::get_if<ScreenText>(&kept.overlay[i])) {
                 EXPECT_EQ(t->text, std::get<ScreenText>(fresh.overlay[i]).text);
+            }
         }
     };
 
