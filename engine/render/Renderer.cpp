@@ -1,7 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/log/Log.h"
-#include "engine/render/NormalMatrix.h"
+#include "engine/render/MeshInstances.h"
+#include "engine/render/SeaGrid.h"
 #include "engine/render/Shaders.h"
 
 #include <GLES3/gl3.h>
@@ -14,9 +15,6 @@
 namespace dh {
 namespace {
 
-// The sea is a grid centred under the camera, dense near it and coarse towards the
-// fog, where nothing can be seen of it any more.
-constexpr int SEA_CELLS = 160;
 // A blob shadow: how far past the mesh's footprint it reaches, and how dark it is.
 constexpr float SHADOW_SPREAD = 1.6f;
 constexpr float SHADOW_STRENGTH = 0.5f;
@@ -178,6 +176,10 @@ void PushQuad(std::vector<float>& out, std::initializer_list<float> a, std::init
         out.insert(out.end(), corner.begin(), corner.end());
 }
 
+// Vertex locations of the mesh program's per-instance data (see MESH_VERTEX).
+constexpr GLuint FIRST_INSTANCE_ATTRIBUTE = 3;
+constexpr GLuint INSTANCE_ATTRIBUTES = 8;
+
 struct GpuMesh {
     std::weak_ptr<const Mesh> owner;
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -199,7 +201,7 @@ struct Renderer::Impl {
     GLuint skyProgram = 0, meshProgram = 0, seaProgram = 0, shadowProgram = 0, particleProgram = 0,
            overlayProgram = 0;
     GLint skyInverse = -1, skyTop = -1, skyHorizon = -1, skyToLight = -1, skyLightColor = -1;
-    GLint meshModel = -1, meshNormal = -1, meshViewProjection = -1, meshTint = -1;
+    GLint meshViewProjection = -1;
     LitUniforms meshLit{}, seaLit{};
     GLint seaCentre = -1, seaLevel = -1, seaWaveHeight = -1, seaTime = -1, seaViewProjection = -1,
           seaDeep = -1, seaCrest = -1;
@@ -207,8 +209,14 @@ struct Renderer::Impl {
 
     VertexStream sky, shadows, particles, overlay;
     GLuint seaVao = 0, seaVbo = 0, seaIbo = 0;
-    GLsizei seaIndexCount = 0;
-    float seaExtent = -1.0f;
+    std::optional<SeaGrid> sea;
+    std::vector<SeaGrid::Range> seaRanges;
+
+    GLuint instanceVbo = 0;
+    MeshInstances instances;
+    std::vector<const MeshDraw*> solid;
+    std::vector<std::pair<float, const MeshDraw*>> blendedByDepth;
+    std::vector<const MeshDraw*> blended;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::optional<GlyphAtlas> font;
@@ -224,6 +232,7 @@ struct Renderer::Impl {
             s->Destroy();
         glDeleteBuffers(1, &seaVbo);
         glDeleteBuffers(1, &seaIbo);
+        glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &seaVao);
         glDeleteTextures(1, &fontTexture);
     }
@@ -238,9 +247,8 @@ struct Renderer::Impl {
     bool Build() {
         skyProgram = Link(Compile(GL_VERTEX_SHADER, {shaders::SKY_VERTEX}, "sky"),
                           Compile(GL_FRAGMENT_SHADER, {shaders::SKY_FRAGMENT}, "sky"), "sky");
-        meshProgram =
-            Link(Compile(GL_VERTEX_SHADER, {shaders::MESH_VERTEX}, "mesh"),
-                 Compile(GL_FRAGMENT_SHADER, {shaders::LIT_PRELUDE, shaders::MESH_FRAGMENT}, "mesh"), "mesh");
+        meshProgram = Link(Compile(GL_VERTEX_SHADER, {shaders::LIT_PRELUDE, shaders::MESH_VERTEX}, "mesh"),
+                           Compile(GL_FRAGMENT_SHADER, {shaders::MESH_FRAGMENT}, "mesh"), "mesh");
         seaProgram =
             Link(Compile(GL_VERTEX_SHADER, {shaders::SEA_VERTEX}, "sea"),
                  Compile(GL_FRAGMENT_SHADER, {shaders::LIT_PRELUDE, shaders::SEA_FRAGMENT}, "sea"), "sea");
@@ -260,10 +268,7 @@ struct Renderer::Impl {
         skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
         skyToLight = glGetUniformLocation(skyProgram, "uToLight");
         skyLightColor = glGetUniformLocation(skyProgram, "uLightColor");
-        meshModel = glGetUniformLocation(meshProgram, "uModel");
-        meshNormal = glGetUniformLocation(meshProgram, "uNormalMatrix");
         meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
-        meshTint = glGetUniformLocation(meshProgram, "uTint");
         meshLit.Find(meshProgram);
         seaLit.Find(seaProgram);
         seaCentre = glGetUniformLocation(seaProgram, "uCentre");
@@ -282,6 +287,7 @@ struct Renderer::Impl {
         shadows.Create({3, 3});
         particles.Create({3, 2, 4});
         overlay.Create({2, 2, 4, 4, 4});
+        glGenBuffers(1, &instanceVbo);
         const float triangle[] = {-1, -1, 3, -1, -1, 3};
         glBindBuffer(GL_ARRAY_BUFFER, sky.vbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
@@ -347,6 +353,10 @@ struct Renderer::Impl {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(6 * sizeof(float)));
+        for (GLuint a = FIRST_INSTANCE_ATTRIBUTE; a < FIRST_INSTANCE_ATTRIBUTE + INSTANCE_ATTRIBUTES; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         glBindVertexArray(0);
         gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
         return gpu;
@@ -364,25 +374,9 @@ struct Renderer::Impl {
     }
 
     void BuildSea(float extent) {
-        if (extent == seaExtent)
+        if (sea && sea->extent == extent)
             return;
-        seaExtent = extent;
-        std::vector<float> grid;
-        for (int j = 0; j <= SEA_CELLS; ++j)
-            for (int i = 0; i <= SEA_CELLS; ++i) {
-                auto warp = [&](int k) {
-                    float g = -1.0f + 2.0f * static_cast<float>(k) / SEA_CELLS;
-                    return std::copysign(g * g, g) * extent;
-                };
-                grid.insert(grid.end(), {warp(i), warp(j)});
-            }
-        std::vector<uint32_t> indices;
-        const uint32_t row = SEA_CELLS + 1;
-        for (uint32_t j = 0; j < SEA_CELLS; ++j)
-            for (uint32_t i = 0; i < SEA_CELLS; ++i) {
-                uint32_t a = j * row + i, b = a + 1, c = a + row, d = c + 1;
-                indices.insert(indices.end(), {a, b, d, a, d, c});
-            }
+        sea.emplace(extent);
         if (!seaVao) {
             glGenVertexArrays(1, &seaVao);
             glGenBuffers(1, &seaVbo);
@@ -390,15 +384,14 @@ struct Renderer::Impl {
         }
         glBindVertexArray(seaVao);
         glBindBuffer(GL_ARRAY_BUFFER, seaVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sea->offsets.size() * sizeof(float)),
+                     sea->offsets.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, seaIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sea->indices.size() * sizeof(uint32_t)),
+                     sea->indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
         glBindVertexArray(0);
-        seaIndexCount = static_cast<GLsizei>(indices.size());
     }
 
     void SetLit(const LitUniforms& u, const Environment& env, const FrameConstants& f) {
@@ -414,8 +407,9 @@ struct Renderer::Impl {
 
     void DrawSky(const Environment& env, const FrameConstants& f) {
         Mat4 inverse = Invert(f.viewProjection).value_or(Mat4::Identity());
-        glDisable(GL_DEPTH_TEST);
+        // The sky lies on the far plane: it shows only where the depth is still clear.
         glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
         glUseProgram(skyProgram);
         glUniformMatrix4fv(skyInverse, 1, GL_FALSE, inverse.m);
         SetRgb(skyTop, env.skyTop);
@@ -424,15 +418,57 @@ struct Renderer::Impl {
         SetRgb(skyLightColor, env.lightColor);
         glBindVertexArray(sky.vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_CULL_FACE);
     }
 
-    void DrawMesh(const MeshDraw& d, const GpuMesh& gpu) {
-        std::array<float, 9> normal = NormalMatrix(d.world);
-        glUniformMatrix4fv(meshModel, 1, GL_FALSE, d.world.m);
-        glUniformMatrix3fv(meshNormal, 1, GL_FALSE, normal.data());
-        glUniform4f(meshTint, d.color.r, d.color.g, d.color.b, d.color.a * std::min(d.opacity, 1.0f));
+    void DrawRun(const MeshInstances::Run& run) {
+        const GpuMesh& gpu = meshes.at(run.first->mesh.get());
         glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const GLsizei stride = MeshInstances::FLOATS * sizeof(float);
+        size_t offset = static_cast<size_t>(run.start) * stride;
+        // The model matrix, the normal matrix and the tint take 4, 3 and 1 locations.
+        for (GLuint k = 0; k < INSTANCE_ATTRIBUTES; ++k) {
+            GLint size = k < 4 ? 4 : k < 7 ? 3 : 4;
+            glVertexAttribPointer(FIRST_INSTANCE_ATTRIBUTE + k, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset));
+            offset += static_cast<size_t>(size) * sizeof(float);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.count));
+    }
+
+    void UploadInstances() {
+        const std::vector<float>& data = instances.Data();
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STREAM_DRAW);
+    }
+
+    // Solid meshes in instanced runs; see-through ones far first, so that nearer ones
+    // blend over them.
+    void SortMeshes(const DrawList& list, const FrameConstants& f) {
+        solid.clear();
+        blendedByDepth.clear();
+        for (const MeshDraw& d : list.meshes) {
+            if (!d.mesh || !(d.opacity > 0.0f))
+                continue;
+            const GpuMesh& gpu = Upload(d.mesh);
+            if (gpu.indexCount == 0)
+                continue;
+            if (d.opacity < 1.0f || d.color.a < 1.0f) {
+                Vec3 centre = d.world.MultiplyPoint3x4(gpu.bounds.Center());
+                blendedByDepth.push_back({(centre - f.cameraPosition).SqrLength(), &d});
+            } else {
+                solid.push_back(&d);
+            }
+        }
+        std::stable_sort(blendedByDepth.begin(), blendedByDepth.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        blended.clear();
+        for (const auto& [depth, d] : blendedByDepth)
+            blended.push_back(d);
+        instances.Build(solid, blended);
     }
 
     void UseMeshProgram(const Environment& env, const FrameConstants& f) {
@@ -455,7 +491,11 @@ struct Renderer::Impl {
         SetRgb(seaDeep, env.seaDeep);
         SetRgb(seaCrest, env.seaCrest);
         glBindVertexArray(seaVao);
-        glDrawElements(GL_TRIANGLES, seaIndexCount, GL_UNSIGNED_INT, nullptr);
+        sea->VisibleRanges(f.viewProjection, f.cameraPosition.x, f.cameraPosition.z, env.seaLevel,
+                           std::max(env.waveHeight, 0.0f), seaRanges);
+        for (const SeaGrid::Range& range : seaRanges)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(range.first * sizeof(uint32_t)));
         glEnable(GL_CULL_FACE);
     }
 
@@ -630,8 +670,6 @@ void Renderer::Render(const DrawList& list, int fbWidth, int fbHeight, const Vie
     Vec3 toLight = -env.lightDirection.Normalized();
     f.toLight = toLight == Vec3{} ? Vec3::Up() : toLight;
 
-    r.DrawSky(env, f);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -641,35 +679,25 @@ void Renderer::Render(const DrawList& list, int fbWidth, int fbHeight, const Vie
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    std::vector<std::pair<float, const MeshDraw*>> blended;
+    r.SortMeshes(list, f);
+    r.UploadInstances();
     r.UseMeshProgram(env, f);
-    for (const MeshDraw& d : list.meshes) {
-        if (!d.mesh || !(d.opacity > 0.0f))
-            continue;
-        const GpuMesh& gpu = r.Upload(d.mesh);
-        if (gpu.indexCount == 0)
-            continue;
-        if (d.opacity < 1.0f || d.color.a < 1.0f) {
-            Vec3 centre = d.world.MultiplyPoint3x4(gpu.bounds.Center());
-            blended.push_back({(centre - f.cameraPosition).SqrLength(), &d});
-            continue;
-        }
-        r.DrawMesh(d, gpu);
-    }
+    for (const MeshInstances::Run& run : r.instances.SolidRuns())
+        r.DrawRun(run);
     if (env.sea)
         r.DrawSea(list, f);
+    // Last of the solid things, so that only what they left uncovered is shaded.
+    r.DrawSky(env, f);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     r.DrawShadows(list, f);
 
-    if (!blended.empty()) {
-        std::stable_sort(blended.begin(), blended.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (!r.instances.BlendedRuns().empty()) {
         r.UseMeshProgram(env, f);
-        for (const auto& [depth, d] : blended)
-            r.DrawMesh(*d, r.meshes.at(d->mesh.get()));
+        for (const MeshInstances::Run& run : r.instances.BlendedRuns())
+            r.DrawRun(run);
     }
     r.DrawParticles(list, f);
     r.DrawOverlay(list, vp);

@@ -2,7 +2,7 @@
 
 namespace dh::shaders {
 
-// Put before the lit fragment programs: sun and sky light on a flat face, then fog.
+// Put before the lit programs: sun and sky light on a flat face, then fog.
 const char* const LIT_PRELUDE = R"(#version 300 es
 precision highp float;
 uniform vec3 uToLight;
@@ -52,35 +52,32 @@ void main() {
 }
 )";
 
-const char* const MESH_VERTEX = R"(#version 300 es
+// One instance per placed copy of a mesh. Faces are flat, so the light worked out at the
+// corners is the light of the whole face: the fragments only pass the colour on.
+const char* const MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aTint;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec3 color = Light(aColor.rgb * aTint.rgb, n);
+    vColor = vec4(Fog(color, world.xyz), aColor.a * aTint.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const MESH_FRAGMENT = R"(
-in vec3 vWorld;
-in vec3 vNormal;
+const char* const MESH_FRAGMENT = R"(#version 300 es
+precision mediump float;
 in vec4 vColor;
-uniform vec4 uTint;
 out vec4 outColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 color = Light(vColor.rgb * uTint.rgb, n);
-    outColor = vec4(Fog(color, vWorld), vColor.a * uTint.a);
+    outColor = vColor;
 }
 )";
 

@@ -4,7 +4,8 @@
 // OpenGL ES 3 and WebGL2. Private to the renderer.
 namespace dh::shaders {
 
-// The lit fragment programs (mesh, sea) compile after this prelude.
+// The lit programs (the mesh vertex program, the sea fragment program) compile after
+// this prelude.
 extern const char* const LIT_PRELUDE;
 extern const char* const SKY_VERTEX;
 extern const char* const SKY_FRAGMENT;

@@ -215,6 +215,76 @@ TEST_F(RendererTest, LetterboxBarsStayBlackAndTheOverlayFollowsTheViewport) {
     EXPECT_LT(corner.g, 0.1f);
 }
 
+// The copies of a mesh are drawn together; they must look exactly as if each were a mesh
+// of its own: same places, tints and opacities, see-through ones still over the rest.
+TEST_F(RendererTest, CopiesOfOneMeshDrawExactlyAsSeparateMeshes) {
+    SampleScene s = BuildSampleScene(W, H, 0.5f);
+    s.list.particles.clear();
+    auto box = std::make_shared<const Mesh>(MakeRoundedBox({0.8f, 0.8f, 0.8f}, 0.2f, 2));
+    auto ball = std::make_shared<const Mesh>(MakeSphere(0.3f, 2));
+    struct Copy {
+        Vec3 at;
+        float yaw;
+        Vec3 scale;
+        Color color;
+        float opacity;
+    };
+    const Copy copies[] = {
+        {{-1.2f, 1.2f, 1.0f}, 0, {1, 1, 1}, Color::Hex(0xff0000), 1},
+        {{0.0f, 1.2f, 1.0f}, 30, {1, 2, 0.5f}, Color::Hex(0x00ff00), 1},
+        {{1.2f, 1.2f, 1.0f}, 60, {0.5f, 0.5f, 0.5f}, Color::Hex(0x0000ff), 1},
+        {{0.0f, 1.4f, 0.2f}, 10, {1.5f, 0.6f, 1.5f}, Color::Hex(0xffffff), 0.5f}, // over the green one
+        {{-0.6f, 2.6f, 1.0f}, 45, {1, 1, 1}, Color::Hex(0xffff00, 0.5f), 1},
+        {{0.6f, 2.6f, 1.0f}, 90, {1, 1, 1}, Color::Hex(0xff00ff), 1},
+    };
+    DrawList shared = s.list, separate = s.list;
+    for (const Copy& c : copies) {
+        Mat4 world = Mat4::TRS(c.at, Quat::Euler(0, c.yaw, 0), c.scale);
+        shared.meshes.push_back({box, world, c.color, c.opacity, true});
+        separate.meshes.push_back({std::make_shared<const Mesh>(*box), world, c.color, c.opacity, true});
+        // Another mesh between the copies, so that the runs interleave in the list.
+        Mat4 above = Mat4::TRS(c.at + Vec3{0, 0.7f, 0}, Quat(), Vec3::One());
+        shared.meshes.push_back({ball, above, c.color, 1, false});
+        separate.meshes.push_back({std::make_shared<const Mesh>(*ball), above, c.color, 1, false});
+    }
+    PixelImage a = Draw(shared);
+    PixelImage b = Draw(separate);
+    EXPECT_EQ(a.rgba, b.rgba);
+    // And they do show: the red copy sits where it was put.
+    Color red = At(a, shared, copies[0].at + Vec3{0, 0.4f, 0});
+    EXPECT_GT(red.r, red.g + 0.3f);
+}
+
+// The sea's tiles out of sight are left out; from any side, none that shows may be.
+TEST_F(RendererTest, TheSeaReachesTheHorizonWhicheverWayTheCameraLooks) {
+    DrawList list = BuildSampleScene(W, H, 0.5f).list;
+    list.meshes.clear();
+    list.particles.clear();
+    list.overlay.clear();
+    // A red sky, and fog only at the sea's far rim, so that any gap shows.
+    list.environment.skyTop = list.environment.skyHorizon = Color::Hex(0xff0000);
+    list.environment.fogStart = list.environment.fogEnd - 0.01f;
+    const Mat4 projection = list.camera.projection;
+    for (float yaw : {0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f, 17.0f})
+        for (float pitch : {5.0f, 40.0f, 89.0f}) {
+            SCOPED_TRACE(testing::Message() << "yaw " << yaw << ", pitch " << pitch);
+            Vec3 eye{3.0f, 9.0f, -4.0f};
+            Quat look = Quat::Euler(pitch, yaw, 0);
+            list.camera = {Mat4::RigidInverse(eye, look), projection};
+            PixelImage image = Draw(list);
+            // Below the horizon every pixel is sea: blue over red, never the sky nor the
+            // black it was cleared to.
+            int from = pitch > 45.0f ? 0 : H / 2 + H / 8;
+            int holes = 0;
+            for (int y = from; y < H; y += 3)
+                for (int x = 0; x < W; x += 3) {
+                    Color c = image.At(x, y);
+                    holes += !(c.b > c.r + 0.2f) || c == Color::Black();
+                }
+            EXPECT_EQ(holes, 0);
+        }
+}
+
 TEST_F(RendererTest, MeshesLeaveTheGpuWhenNothingHoldsThemAndBadOnesAreSkipped) {
     DrawList list = BuildSampleScene(W, H, 0).list;
     Draw(list);
