@@ -1,7 +1,7 @@
 # Thin front door: every target installs what it needs first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps app play test test-long bench fuzz release dev web site-extras serve test-web clean
+.PHONY: deps app play test test-balance test-long bench fuzz release dev web site-extras serve test-web clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,14 @@ test: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@ctest --preset release -j $(JOBS)
+
+# The balance test's long form: sixty levels from a fresh install for seeds 1 to 3, held
+# to the pacing targets of docs/balance.md. A few minutes, so it stands apart from the suite.
+test-balance: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target deckhands_tests
+	@build/release/tests/deckhands_tests --gtest_also_run_disabled_tests \
+		--gtest_filter='DISABLED_SixtyLevels/AutoplayBalance.*'
 
 # A thousand levels of the autoplay from a fresh install: no run may hang and no level
 # stall. It takes tens of minutes, so it stands apart from the suite.

@@ -6,6 +6,8 @@
 #include "game/core/JsonFields.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <string>
 
 namespace dh {
@@ -15,6 +17,8 @@ namespace {
 constexpr std::string_view TAG = "units";
 constexpr float MIN_SECONDS = 0.05f; // a blow shorter than this is an authoring slip
 constexpr float MIN_SPEED = 0.1f;    // world units per second
+constexpr float MIN_LOOK_SCALE = 0.5f;
+constexpr float MAX_LOOK_SCALE = 2.0f; // a bigger figure would stand through the trees
 
 // An absent key keeps `out`; anything but true or false is a fault.
 bool OptionalBool(const Json& object, std::string_view key, bool& out, std::string& fault) {
@@ -62,6 +66,69 @@ std::optional<UnitKindDefinition> ReadKind(const Json& object, std::string& faul
     return kind;
 }
 
+// An absent key keeps `out` empty; anything but "#rrggbb" is a fault.
+bool OptionalColour(const Json& object, std::string_view key, std::optional<Color>& out, std::string& fault) {
+    auto it = object.find(key);
+    if (it == object.end())
+        return true;
+    const std::string text = it->is_string() ? it->get<std::string>() : std::string();
+    uint32_t rgb = 0;
+    bool hex = text.size() == 7 && text[0] == '#';
+    for (size_t i = 1; hex && i < text.size(); ++i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        const bool digit = c >= '0' && c <= '9';
+        hex = digit || (c >= 'a' && c <= 'f');
+        rgb = rgb * 16 + static_cast<uint32_t>(digit ? c - '0' : c - 'a' + 10);
+    }
+    if (!hex) {
+        fault = std::string("\"").append(key).append("\" is not a colour written #rrggbb");
+        return false;
+    }
+    out = Color::Hex(rgb);
+    return true;
+}
+
+// An absent key keeps `out`; a name that is not in `names` is a fault.
+template <class E, size_t N> bool OptionalChoice(const Json& object, std::string_view key,
+                                                 const std::array<std::string_view, N>& names, E& out,
+                                                 std::string& fault) {
+    auto it = object.find(key);
+    if (it == object.end())
+        return true;
+    const std::string text = it->is_string() ? it->get<std::string>() : std::string();
+    auto found = std::find(names.begin(), names.end(), text);
+    if (found == names.end()) {
+        fault = std::string("\"").append(key).append("\" is not one of the known names");
+        return false;
+    }
+    out = static_cast<E>(found - names.begin());
+    return true;
+}
+
+std::optional<EnemyLook> ReadLook(const Json& object, std::string& fault) {
+    static constexpr std::array<std::string_view, 5> HATS = {"horns", "bandana", "brim", "tricorn", "crown"};
+    static constexpr std::array<std::string_view, 2> WEAPONS = {"club", "cutlass"};
+    EnemyLook look;
+    JsonFieldReader reader(object);
+    reader.Float("scale", look.scale, MIN_LOOK_SCALE);
+    if (!reader.Ok()) {
+        fault = reader.Fault();
+        return std::nullopt;
+    }
+    if (look.scale > MAX_LOOK_SCALE) {
+        fault = "\"scale\" is above 2";
+        return std::nullopt;
+    }
+    if (!OptionalColour(object, "shirt", look.shirt, fault) ||
+        !OptionalColour(object, "trousers", look.trousers, fault) ||
+        !OptionalColour(object, "skin", look.skin, fault) ||
+        !OptionalColour(object, "band", look.band, fault) ||
+        !OptionalChoice(object, "hat", HATS, look.hat, fault) ||
+        !OptionalChoice(object, "weapon", WEAPONS, look.weapon, fault))
+        return std::nullopt;
+    return look;
+}
+
 std::optional<EnemyDefinition> ReadEnemy(const Json& object, std::string& fault) {
     EnemyDefinition enemy;
     JsonFieldReader reader(object);
@@ -88,6 +155,14 @@ std::optional<EnemyDefinition> ReadEnemy(const Json& object, std::string& fault)
     enemy.unitParamsData = *read;
     if (enemy.id.empty())
         enemy.id = enemy.name;
+    // How it looks plays no part in the fight: a slip there must not take the enemy away.
+    if (auto look = object.find("look"); look != object.end()) {
+        std::string lookFault;
+        if (std::optional<EnemyLook> read = ReadLook(*look, lookFault))
+            enemy.look = *read;
+        else
+            LogTagged(TAG, "enemy \"" + enemy.name + "\": look: " + lookFault + "; drawn as the plain enemy");
+    }
     return enemy;
 }
 

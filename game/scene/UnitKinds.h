@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Color.h"
 #include "game/board/UnitParamsData.h"
 
 #include <optional>
@@ -24,6 +25,22 @@ struct UnitKindDefinition {
     int DamageAt(int level) const;
 };
 
+// What an enemy wears on its head and fights with; the plain enemy's come first.
+enum class EnemyHat { Horns, Bandana, Brim, Tricorn, Crown };
+enum class EnemyWeapon { Club, Cutlass };
+
+// How one enemy kind stands out from the others, so that a player sees a stronger one
+// coming; what the asset leaves out is the plain enemy's.
+struct EnemyLook {
+    std::optional<Color> shirt; // "#rrggbb" in the asset
+    std::optional<Color> trousers;
+    std::optional<Color> skin;
+    std::optional<Color> band;              // headband, hat trim, crown and belt
+    EnemyHat hat = EnemyHat::Horns;         // the crown sits on the horns
+    EnemyWeapon weapon = EnemyWeapon::Club; // a rifle instead when it fights at range
+    float scale = 1.0f;                     // of the whole figure, 0.5 to 2
+};
+
 // One enemy template: side 3, with parameters of its own.
 struct EnemyDefinition {
     std::string name;              // template name
@@ -34,6 +51,7 @@ struct EnemyDefinition {
     float bulletSpeed = 10.0f;     // the rifle's bullet, world units per second, > 0
     UnitParamsData unitParamsData; // speed and health; the rest plays no part
     int fromLevel = 0;             // the first level whose island it guards, >= 0
+    EnemyLook look;
 };
 
 // The data asset of how units look and fight (assets/units.json): the player's unit kinds
@@ -46,7 +64,8 @@ struct UnitKinds {
     const UnitKindDefinition* Find(std::string_view id) const;
 
     // Checked here once: a damaged kind or enemy is left out with a log line; text that
-    // is not such an asset gives an empty one.
+    // is not such an asset gives an empty one. A damaged look only draws its enemy plain,
+    // with a log line.
     static UnitKinds Parse(std::string_view text, std::string_view what);
     // Parse of the packaged text resource; empty (logged) when it is missing.
     static UnitKinds Load(std::string_view resourceName);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -17,12 +18,12 @@
 namespace dh {
 namespace {
 
-// The levels the balance is held to here; docs/balance.md follows sixty of them.
-constexpr int LEVELS_PLAYED = 15;
 constexpr int MIN_RUNS = 3;
 constexpr int MAX_RUNS = 8;
-constexpr int NEWS_EVERY = 5; // levels: no five in a row without something new
+constexpr int NEWS_EVERY = 5;    // levels: no five in a row without something new
+constexpr int NEWS_THROUGH = 40; // the last level held to that
 constexpr int MAX_BALANCE_PER_DEAREST_PURCHASE = 3;
+constexpr int LAST_BOAT_FROM = 30; // the first level that may end on the last boat
 
 // The first level at which the boat was at least `boat` when the level was cleared; -1 if none.
 int FirstLevelWithBoat(const AutoplayReport& report, int boat) {
@@ -39,28 +40,36 @@ int FirstLevelBuying(const AutoplayReport& report, const std::string& kind) {
     return -1;
 }
 
-class AutoplayBalance : public test::GameFixture, public ::testing::WithParamInterface<uint64_t> {};
+struct BalancePlay {
+    uint64_t seed = 1;
+    int levels = 0; // played from a fresh install
+};
+
+void PrintTo(const BalancePlay& play, std::ostream* out) {
+    *out << "seed " << play.seed << ", " << play.levels << " levels";
+}
+
+class AutoplayBalance : public test::GameFixture, public ::testing::WithParamInterface<BalancePlay> {};
 
 // From a fresh install, as a player who buys what helps, merges and presses start: every
 // island takes a few runs, not one and not a slog; each unit kind is met as soon as it is on
-// offer, bigger boats keep coming, something new turns up every few levels and the money
-// always has a use.
+// offer, bigger boats keep coming, something new turns up every few levels and the next
+// purchase stays in sight.
 TEST_P(AutoplayBalance, AFreshInstallKeepsAFreshGoalInFrontOfThePlayer) {
-    Launch(GetParam());
+    Launch(GetParam().seed);
     const int handMade = static_cast<int>(LevelManager::Instance()->levelsPrefabs.size());
-    ASSERT_GE(handMade, LEVELS_PLAYED);
     std::ostringstream lines;
-    const AutoplayReport report = PlayAutoplay(*scene, LEVELS_PLAYED, lines);
+    const AutoplayReport report = PlayAutoplay(*scene, GetParam().levels, lines);
     SCOPED_TRACE(lines.str());
     ASSERT_EQ(report.failure, "");
-    ASSERT_EQ(static_cast<int>(report.levels.size()), LEVELS_PLAYED);
+    ASSERT_EQ(static_cast<int>(report.levels.size()), GetParam().levels);
 
     const std::vector<std::vector<std::string>> news = WhatIsNew(report);
     int lastNews = 0;
     for (const AutoplayLevel& level : report.levels) {
         SCOPED_TRACE("level " + std::to_string(level.level) + " on " + level.island);
         EXPECT_EQ(level.level, &level - report.levels.data()) << "levels follow one another";
-        EXPECT_TRUE(level.island.starts_with("hand-made "));
+        EXPECT_EQ(level.island.starts_with("hand-made "), level.level < handMade);
         EXPECT_GE(level.runs, MIN_RUNS);
         EXPECT_LE(level.runs, MAX_RUNS);
         EXPECT_EQ(level.losses, 0);
@@ -68,7 +77,9 @@ TEST_P(AutoplayBalance, AFreshInstallKeepsAFreshGoalInFrontOfThePlayer) {
             << "money piles up with nothing to buy";
         if (!news[static_cast<size_t>(level.level)].empty())
             lastNews = level.level;
-        EXPECT_LT(level.level - lastNews, NEWS_EVERY) << "nothing new for too long";
+        if (level.level <= NEWS_THROUGH) {
+            EXPECT_LT(level.level - lastNews, NEWS_EVERY) << "nothing new for too long";
+        }
     }
 
     // Woodcutters from the start, miners from the second level on, melee soldiers with the
@@ -90,7 +101,9 @@ TEST_P(AutoplayBalance, AFreshInstallKeepsAFreshGoalInFrontOfThePlayer) {
     EXPECT_GE(secondBoat, 0);
     EXPECT_LE(secondBoat, 2) << "the second boat by the third level";
     const int lastBoat = static_cast<int>(MergeManager::Instance()->boatsPrefabs.size()) - 1;
-    EXPECT_EQ(FirstLevelWithBoat(report, lastBoat), -1) << "the last boat is a goal for much later";
+    const int lastBoatAt = FirstLevelWithBoat(report, lastBoat);
+    EXPECT_TRUE(lastBoatAt == -1 || lastBoatAt >= LAST_BOAT_FROM)
+        << "the last boat is a goal for much later, not level " << lastBoatAt;
 }
 
 TEST(BalanceNews, EachLevelListsWhatThePlayerMeetsForTheFirstTime) {
@@ -117,7 +130,16 @@ TEST(BalanceNews, EachLevelListsWhatThePlayerMeetsForTheFirstTime) {
     EXPECT_TRUE(news[2].empty()) << "the same again is nothing new";
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoSeeds, AutoplayBalance, ::testing::Values(uint64_t{1}, uint64_t{2}));
+std::string SeedName(const ::testing::TestParamInfo<BalancePlay>& info) {
+    return "Seed" + std::to_string(info.param.seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(FifteenLevels, AutoplayBalance,
+                         ::testing::Values(BalancePlay{1, 15}, BalancePlay{2, 15}), SeedName);
+// The whole of the pacing, run by `make test-balance`: a few minutes, too long for the suite.
+INSTANTIATE_TEST_SUITE_P(DISABLED_SixtyLevels, AutoplayBalance,
+                         ::testing::Values(BalancePlay{1, 60}, BalancePlay{2, 60}, BalancePlay{3, 60}),
+                         SeedName);
 
 class AutoplayStuck : public test::GameFixture {
 protected:

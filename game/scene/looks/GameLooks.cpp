@@ -62,7 +62,7 @@ void DressIslandParts(SceneNode& root, const std::string& seed) {
     walk(walk, root);
 }
 
-void DressIslands(LevelManager& levels) {
+void DressIslands(LevelManager& levels, const std::vector<EnemyDefinition>& enemies) {
     for (Template& level : levels.levelsPrefabs)
         AddLook(level, [name = level.name](SceneNode& root) { DressIslandParts(root, name); });
     for (Template& level : levels.randomLevles)
@@ -80,10 +80,16 @@ void DressIslands(LevelManager& levels) {
                 for (Template& resource : *list)
                     AddLook(resource, [kind = resource.name](SceneNode& r) { DressResurce(r, kind); });
         });
-    for (Template& enemy : levels.enemyPrefab)
-        AddLook(enemy, [](SceneNode& root) {
-            DressUnit(root, root.FindDescendant("Rifle") ? UnitFigure::EnemyGunner : UnitFigure::Enemy, 0);
-        });
+    // The island keeps only the enemies' templates; their looks come from the same asset.
+    for (Template& tpl : levels.enemyPrefab) {
+        EnemyLook look;
+        for (const EnemyDefinition& enemy : enemies)
+            if (enemy.name == tpl.name) {
+                look = enemy.look;
+                break;
+            }
+        AddLook(tpl, [name = tpl.name, look](SceneNode& root) { DressEnemy(root, name, look); });
+    }
 }
 
 } // namespace
@@ -96,10 +102,11 @@ void DressGameScene(Scene& scene, const SceneConfig& config) {
         DressBoats(*board, config.highOffset.y);
         AddSelectionLook(scene);
     }
-    if (DataAssets* assets = scene.FindComponent<DataAssets>(true); assets && assets->mergeData)
+    DataAssets* assets = scene.FindComponent<DataAssets>(true);
+    if (assets && assets->mergeData)
         DressUnits(*assets->mergeData);
     if (LevelManager* levels = scene.FindComponent<LevelManager>(true))
-        DressIslands(*levels);
+        DressIslands(*levels, assets ? assets->unitKinds.enemies : std::vector<EnemyDefinition>{});
     if (ParticlesManager* particles = scene.FindComponent<ParticlesManager>(true))
         DressParticles(*particles);
 }

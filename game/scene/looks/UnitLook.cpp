@@ -55,6 +55,8 @@ struct Outfit {
     Color trousers = palette::TROUSERS;
     Color skin = palette::SKIN;
     bool hostile = false;
+    EnemyHat hat = EnemyHat::Horns;
+    EnemyWeapon weapon = EnemyWeapon::Club;
 };
 
 Outfit OutfitOf(UnitFigure f) {
@@ -74,6 +76,16 @@ Outfit OutfitOf(UnitFigure f) {
     return {palette::WOODCUTTER};
 }
 
+Outfit EnemyOutfit(const EnemyLook& look) {
+    Outfit o = OutfitOf(UnitFigure::Enemy);
+    o.shirt = look.shirt.value_or(o.shirt);
+    o.trousers = look.trousers.value_or(o.trousers);
+    o.skin = look.skin.value_or(o.skin);
+    o.hat = look.hat;
+    o.weapon = look.weapon;
+    return o;
+}
+
 const char* FigureName(UnitFigure f) {
     static constexpr std::array<const char*, 6> NAMES = {"woodcutter", "miner", "fighter",
                                                          "gunner",     "enemy", "enemy gunner"};
@@ -88,6 +100,52 @@ Mesh TorsoMesh(const Outfit& o, Color band) {
     Mesh placed;
     placed.Append(m, At({0, 0.3f, 0}));
     return placed;
+}
+
+Mesh HornsMesh(Color band) {
+    Mesh m;
+    for (float x : {-1.0f, 1.0f})
+        m.Append(MakeCone(0.08f, 0.3f, 6, Color::Hex(0xf3e6c8)), At({x * 0.19f, 0.3f, 0}, {0, 0, -x * 25}));
+    m.Append(MakeBox({0.5f, 0.1f, 0.5f}, band), At({0, 0.2f, 0}, {0, 45, 0})); // a headband
+    return m;
+}
+
+// Hats sit on the head's middle; the dark parts take the trousers' colour.
+Mesh EnemyHatMesh(const Outfit& o, Color band) {
+    Mesh m;
+    switch (o.hat) {
+    case EnemyHat::Horns:
+        return HornsMesh(band);
+    case EnemyHat::Bandana: // a cloth tied at the back, its ends hanging
+        m.Append(MakeSphere(0.31f, 3, band), At({0, 0.13f, -0.02f}, {}, {1.03f, 0.62f, 1.03f}));
+        m.Append(MakeSphere(0.07f, 2, band), At({0, 0.12f, -0.32f}));
+        for (float x : {-1.0f, 1.0f})
+            m.Append(MakeBox({0.07f, 0.2f, 0.03f}, band), At({x * 0.05f, 0.0f, -0.34f}, {0, 0, x * 15}));
+        break;
+    case EnemyHat::Brim: // a wide brim that shades the eyes
+        m.Append(MakeCylinder(0.48f, 0.04f, 16, o.trousers), At({0, 0.2f, 0}));
+        m.Append(MakeCylinder(0.24f, 0.24f, 12, o.trousers), At({0, 0.32f, 0}));
+        m.Append(MakeCylinder(0.245f, 0.06f, 12, band), At({0, 0.25f, 0}));
+        break;
+    case EnemyHat::Tricorn: // three turned-up sides with a trim, a skull at the front
+        m.Append(MakeSphere(0.3f, 3, o.trousers), At({0, 0.2f, -0.02f}, {}, {1.0f, 0.55f, 1.0f}));
+        for (int side = 0; side < 3; ++side) {
+            const float y = 60.0f + 120.0f * static_cast<float>(side);
+            m.Append(MakeBox({0.56f, 0.18f, 0.06f}, o.trousers),
+                     At({0, 0.26f, 0}, {0, y, 0}) * At({0, 0, 0.26f}));
+            m.Append(MakeBox({0.56f, 0.04f, 0.07f}, band), At({0, 0.35f, 0}, {0, y, 0}) * At({0, 0, 0.26f}));
+        }
+        m.Append(MakeSphere(0.06f, 2, Color::White()), At({0, 0.3f, 0.27f}));
+        break;
+    case EnemyHat::Crown: // a spiked crown between the horns
+        m.Append(HornsMesh(band));
+        m.Append(MakeCylinder(0.27f, 0.12f, 12, band), At({0, 0.3f, 0}));
+        for (int spike = 0; spike < 5; ++spike)
+            m.Append(MakeCone(0.05f, 0.16f, 4, band),
+                     At({0, 0.36f, 0}, {0, 72.0f * static_cast<float>(spike), 0}) * At({0, 0.08f, 0.24f}));
+        break;
+    }
+    return m;
 }
 
 Mesh HeadMesh(UnitFigure f, const Outfit& o, Color band) {
@@ -118,14 +176,11 @@ Mesh HeadMesh(UnitFigure f, const Outfit& o, Color band) {
         m.Append(MakeBox({0.36f, 0.04f, 0.26f}, band), At({0, 0.13f, 0.3f}));
         break;
     case UnitFigure::Enemy:
-    case UnitFigure::EnemyGunner: // horns and a scowl
-        for (float x : {-1.0f, 1.0f})
-            m.Append(MakeCone(0.08f, 0.3f, 6, Color::Hex(0xf3e6c8)),
-                     At({x * 0.19f, 0.3f, 0}, {0, 0, -x * 25}));
+    case UnitFigure::EnemyGunner: // a scowl under what the kind wears
         for (float x : {-1.0f, 1.0f})
             m.Append(MakeBox({0.14f, 0.04f, 0.04f}, palette::EYE),
                      At({x * 0.11f, 0.07f, HEAD_RADIUS - 0.03f}, {0, 0, x * 20}));
-        m.Append(MakeBox({0.5f, 0.1f, 0.5f}, band), At({0, 0.2f, 0}, {0, 45, 0})); // a headband
+        m.Append(EnemyHatMesh(o, band));
         break;
     }
     Mesh placed;
@@ -149,8 +204,10 @@ Mesh ArmMesh(const Outfit& o) {
 }
 
 // Tools hang from the hand along -y, their head at the far end; blades face forward.
-Mesh ToolMesh(UnitFigure f) {
+Mesh ToolMesh(UnitFigure f, const Outfit& o) {
     Mesh m;
+    if (f == UnitFigure::Enemy && o.weapon == EnemyWeapon::Cutlass)
+        f = UnitFigure::Fighter;
     switch (f) {
     case UnitFigure::Woodcutter:
         m.Append(MakeCylinder(0.045f, 0.75f, 6, palette::HANDLE), At({0, -0.3f, 0}));
@@ -195,8 +252,65 @@ Mesh RifleMesh(bool hostile) {
     return m;
 }
 
-SharedMesh Cached(UnitFigure f, int level, const char* part, const std::function<Mesh()>& make) {
-    return CachedMesh(std::string("unit/") + FigureName(f) + "/" + std::to_string(level) + "/" + part, make);
+SharedMesh Cached(const std::string& look, const char* part, const std::function<Mesh()>& make) {
+    return CachedMesh("unit/" + look + "/" + part, make);
+}
+
+// The names under which copies share their meshes: `look` for the torso and head, which
+// change with the level or the enemy kind, `limbs` for the legs, arms and what the hand
+// holds.
+struct LookNames {
+    std::string look;
+    std::string limbs;
+};
+
+LookNames NamesOf(UnitFigure f, int level) {
+    return {std::string(FigureName(f)) + "/" + std::to_string(level), std::string(FigureName(f)) + "/0"};
+}
+
+void Dress(SceneNode& root, UnitFigure figure, const Outfit& outfit, Color band, float scale,
+           const LookNames& names) {
+    SceneNode* model = root.FindChild("Model");
+    if (!model)
+        model = &root.CreateChild("Model");
+    model->SetLocalScale(Vec3::One() * scale);
+    // The board picks the unit up wherever the player sees it: up to the top of the head,
+    // which grows with the figure.
+    if (BoxCollider* pick = root.GetComponent<BoxCollider>()) {
+        const float top = (BODY_AT.y + HEAD_Y + HEAD_TOP) * scale;
+        pick->size.y = top;
+        pick->center.y = 0.5f * top;
+    }
+
+    SceneNode& body = Joint(*model, "Body", BODY_AT);
+    SceneNode& leftLeg = Joint(body, "LeftLeg", LEFT_LEG_AT);
+    SceneNode& rightLeg = Joint(body, "RightLeg", RIGHT_LEG_AT);
+    SceneNode& leftArm = Joint(body, "LeftArm", LEFT_ARM_AT);
+    SceneNode& rightArm = Joint(body, "RightArm", RIGHT_ARM_AT);
+
+    AddPart(body, "Torso", Cached(names.look, "torso", [&] { return TorsoMesh(outfit, band); }), {}, {},
+            true);
+    AddPart(body, "Head", Cached(names.look, "head", [&] { return HeadMesh(figure, outfit, band); }));
+    SharedMesh leg = Cached(names.limbs, "leg", [&] { return LegMesh(outfit); });
+    AddPart(leftLeg, "Leg", leg);
+    AddPart(rightLeg, "Leg", leg);
+    SharedMesh arm = Cached(names.limbs, "arm", [&] { return ArmMesh(outfit); });
+    AddPart(leftArm, "Arm", arm);
+    AddPart(rightArm, "Arm", arm);
+
+    bool gun = figure == UnitFigure::Gunner || figure == UnitFigure::EnemyGunner;
+    if (gun) {
+        SceneNode& rifle = Joint(rightArm, "Rifle", HAND_AT);
+        AddPart(rifle, "Gun", Cached(names.limbs, "rifle", [&] { return RifleMesh(outfit.hostile); }));
+        if (FIreGun* fire = model->GetComponent<FIreGun>())
+            AddLook(fire->bulletPrefab, DressBullet);
+    } else {
+        // Held out in front of the arm's line, so it shows against the body and comes
+        // down ahead of the unit in a blow.
+        SceneNode& tool = Joint(rightArm, "Tool", HAND_AT);
+        AddPart(tool, "Head", Cached(names.limbs, "tool", [&] { return ToolMesh(figure, outfit); }), {},
+                {TOOL_TILT, 0, 0});
+    }
 }
 
 Canvas* BadgeCanvas(Scene& scene) {
@@ -294,51 +408,17 @@ void LevelBadge::Place() {
 void DressUnit(SceneNode& root, UnitFigure figure, int level) {
     const Outfit outfit = OutfitOf(figure);
     const Color band = outfit.hostile ? palette::EYE : LevelColor(level);
-    SceneNode* model = root.FindChild("Model");
-    if (!model)
-        model = &root.CreateChild("Model");
-    float scale = std::min(1.0f + SCALE_PER_LEVEL * static_cast<float>(std::max(level, 0)), MAX_SCALE);
-    model->SetLocalScale(Vec3::One() * scale);
-    // The board picks the unit up wherever the player sees it: up to the top of the head,
-    // which grows with the figure.
-    if (BoxCollider* pick = root.GetComponent<BoxCollider>()) {
-        const float top = (BODY_AT.y + HEAD_Y + HEAD_TOP) * scale;
-        pick->size.y = top;
-        pick->center.y = 0.5f * top;
-    }
-
-    SceneNode& body = Joint(*model, "Body", BODY_AT);
-    SceneNode& leftLeg = Joint(body, "LeftLeg", LEFT_LEG_AT);
-    SceneNode& rightLeg = Joint(body, "RightLeg", RIGHT_LEG_AT);
-    SceneNode& leftArm = Joint(body, "LeftArm", LEFT_ARM_AT);
-    SceneNode& rightArm = Joint(body, "RightArm", RIGHT_ARM_AT);
-
-    AddPart(body, "Torso", Cached(figure, level, "torso", [&] { return TorsoMesh(outfit, band); }), {}, {},
-            true);
-    AddPart(body, "Head", Cached(figure, level, "head", [&] { return HeadMesh(figure, outfit, band); }));
-    SharedMesh leg = Cached(figure, 0, "leg", [&] { return LegMesh(outfit); });
-    AddPart(leftLeg, "Leg", leg);
-    AddPart(rightLeg, "Leg", leg);
-    SharedMesh arm = Cached(figure, 0, "arm", [&] { return ArmMesh(outfit); });
-    AddPart(leftArm, "Arm", arm);
-    AddPart(rightArm, "Arm", arm);
-
-    bool gun = figure == UnitFigure::Gunner || figure == UnitFigure::EnemyGunner;
-    if (gun) {
-        SceneNode& rifle = Joint(rightArm, "Rifle", HAND_AT);
-        AddPart(rifle, "Gun", Cached(figure, 0, "rifle", [&] { return RifleMesh(outfit.hostile); }));
-        if (FIreGun* fire = model->GetComponent<FIreGun>())
-            AddLook(fire->bulletPrefab, DressBullet);
-    } else {
-        // Held out in front of the arm's line, so it shows against the body and comes
-        // down ahead of the unit in a blow.
-        SceneNode& tool = Joint(rightArm, "Tool", HAND_AT);
-        AddPart(tool, "Head", Cached(figure, 0, "tool", [&] { return ToolMesh(figure); }), {},
-                {TOOL_TILT, 0, 0});
-    }
+    const float scale = std::min(1.0f + SCALE_PER_LEVEL * static_cast<float>(std::max(level, 0)), MAX_SCALE);
+    Dress(root, figure, outfit, band, scale, NamesOf(figure, level));
     if (!outfit.hostile) {
         root.AddComponent<LevelBadge>().level = level;
     }
+}
+
+void DressEnemy(SceneNode& root, const std::string& kind, const EnemyLook& look) {
+    const UnitFigure figure = root.FindDescendant("Rifle") ? UnitFigure::EnemyGunner : UnitFigure::Enemy;
+    const std::string names = "enemy/" + kind + "/" + FigureName(figure);
+    Dress(root, figure, EnemyOutfit(look), look.band.value_or(palette::EYE), look.scale, {names, names});
 }
 
 } // namespace dh

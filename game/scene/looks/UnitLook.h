@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneNode.h"
+#include "game/scene/UnitKinds.h"
 
 #include <string>
 
@@ -49,6 +50,11 @@ private:
 // level's colour; the player's units also carry a level badge. A gun's bullets come
 // dressed too.
 void DressUnit(SceneNode& root, UnitFigure figure, int level);
+
+// An enemy template's copy: the same toy figure with a scowl, no badge and the look of
+// its kind (`kind` names the meshes its copies share); a rifle when the template holds
+// one, else the look's weapon.
+void DressEnemy(SceneNode& root, const std::string& kind, const EnemyLook& look);
 
 // A rifle's bullet: a bright ball in a soft glow.
 void DressBullet(SceneNode& root);

@@ -225,6 +225,52 @@ TEST(UnitKindsTest, DamagedEntriesAreLeftOutWithALogLineAndTheRestIsKept) {
     EXPECT_EQ(read.enemies.front().id, "Pirate") << "the name stands in for a missing id";
 }
 
+TEST(UnitKindsTest, AnEnemysLookIsReadAndADamagedOneDrawsItPlainWithTheEnemyKept) {
+    auto enemyWith = [](const std::string& look) {
+        return R"({"kinds": [], "enemies": [{"name": "Captain", "damage": 12,
+            "unitParamsData": {"maxHealth": 120}, "look": )" +
+               look + "}]}";
+    };
+    LogCapture quiet;
+    UnitKinds read = UnitKinds::Parse(enemyWith(R"({"shirt": "#7a1F3d", "band": "#ffc83d", "hat": "tricorn",
+        "weapon": "cutlass", "scale": 1.2})"),
+                                      "test.json");
+    ASSERT_EQ(read.enemies.size(), 1u);
+    const EnemyLook& look = read.enemies.front().look;
+    EXPECT_EQ(look.shirt, Color::Hex(0x7a1f3d));
+    EXPECT_EQ(look.band, Color::Hex(0xffc83d));
+    EXPECT_FALSE(look.trousers) << "what the look leaves out is the plain enemy's";
+    EXPECT_EQ(look.hat, EnemyHat::Tricorn);
+    EXPECT_EQ(look.weapon, EnemyWeapon::Cutlass);
+    EXPECT_FLOAT_EQ(look.scale, 1.2f);
+    EXPECT_FALSE(quiet.Contains("look"));
+
+    const std::pair<const char*, const char*> damaged[] = {
+        {"not an object", R"("tricorn")"},
+        {"a colour without its hash", R"({"shirt": "7a1f3d"})"},
+        {"a colour too short", R"({"shirt": "#7a1f3"})"},
+        {"a colour that is not hex", R"({"band": "#gg0000"})"},
+        {"a colour as a number", R"({"skin": 8046397})"},
+        {"a hat nobody makes", R"({"hat": "helmet"})"},
+        {"a weapon nobody makes", R"({"weapon": "bow"})"},
+        {"a figure shrunk to nothing", R"({"scale": 0})"},
+        {"a figure above the trees", R"({"scale": 3})"},
+    };
+    for (const auto& [what, text] : damaged) {
+        SCOPED_TRACE(what);
+        LogCapture log;
+        UnitKinds kept = UnitKinds::Parse(enemyWith(text), "test.json");
+        ASSERT_EQ(kept.enemies.size(), 1u) << "how it looks plays no part in the fight";
+        EXPECT_EQ(kept.enemies.front().unitParamsData.maxHealth, 120);
+        const EnemyLook& plain = kept.enemies.front().look;
+        EXPECT_FALSE(plain.shirt || plain.band || plain.skin);
+        EXPECT_EQ(plain.hat, EnemyHat::Horns);
+        EXPECT_FLOAT_EQ(plain.scale, 1.0f);
+        EXPECT_TRUE(log.Contains("\"Captain\": look:"));
+        EXPECT_TRUE(log.Contains("drawn as the plain enemy"));
+    }
+}
+
 TEST(UnitKindsTest, AKindTheAssetLacksIsBuiltAsAWorkerWithoutATool) {
     std::unique_ptr<MergeData> catalogue = MergeData::Parse(
         R"({"miners": [{"id": "7", "minersLevelParams": [{"sizeBackpack": 2}]}]})", "test.json");

@@ -9,6 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/island/Level.h"
+#include "game/scene/UnitKinds.h"
 #include "game/scene/looks/BoatLook.h"
 #include "game/scene/looks/UnitLook.h"
 #include "game/ui/BuyButtonsPanel.h"
@@ -20,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dh {
 namespace {
@@ -145,6 +149,62 @@ TEST_F(BoardLooks, EnemiesAreDressedWithoutBadgesAndGunsFireDressedBullets) {
         }
     }
     EXPECT_GT(bullets, 0);
+}
+
+// What a player sees of an enemy: how big it stands, its head with what it wears, its
+// clothes and what it holds.
+struct EnemyFigure {
+    float scale = 0.0f;
+    std::vector<Vec3> head;
+    std::vector<Color> headColours;
+    std::vector<Color> torsoColours;
+    std::vector<Vec3> held;
+    bool operator==(const EnemyFigure&) const = default;
+};
+
+EnemyFigure FigureOf(SceneNode& model) {
+    auto mesh = [&](const char* joint, const char* part) -> const Mesh* {
+        SceneNode* node = model.FindDescendant(joint);
+        SceneNode* drawn = node ? node->FindChild(part) : nullptr;
+        const MeshRenderer* renderer = drawn ? drawn->GetComponent<MeshRenderer>() : nullptr;
+        return renderer ? renderer->mesh.get() : nullptr;
+    };
+    EnemyFigure figure;
+    figure.scale = model.LocalScale().y;
+    if (const Mesh* head = mesh("Body", "Head")) {
+        figure.head = head->positions;
+        figure.headColours = head->colors;
+    }
+    if (const Mesh* torso = mesh("Body", "Torso"))
+        figure.torsoColours = torso->colors;
+    const Mesh* held = mesh("Tool", "Head");
+    if (!held)
+        held = mesh("Rifle", "Gun");
+    if (held)
+        figure.held = held->positions;
+    return figure;
+}
+
+TEST_F(BoardLooks, EachEnemyKindLooksItsOwnSoThatAStrongerOneIsSeenComing) {
+    int lastKind = 0;
+    for (const EnemyDefinition& enemy : UnitKinds::Load("units.json").enemies)
+        lastKind = std::max(lastKind, enemy.fromLevel);
+    Prefs::SetInt(PREF_LEVEL, lastKind);
+    StartAtBoat(0);
+    const LevelManager& levels = *scene->FindComponent<LevelManager>();
+    ASSERT_GE(levels.enemyPrefab.size(), 6u) << "every enemy kind guards the island by then";
+    std::vector<std::pair<std::string, EnemyFigure>> seen;
+    for (const Template& tpl : levels.enemyPrefab) {
+        SceneNode& enemy = scene->Spawn(tpl, Vec3{0, 0, 20}, Quat::Identity());
+        SceneNode* model = enemy.FindChild("Model");
+        ASSERT_NE(model, nullptr) << tpl.name;
+        EnemyFigure figure = FigureOf(*model);
+        EXPECT_FALSE(figure.head.empty() || figure.torsoColours.empty() || figure.held.empty()) << tpl.name;
+        for (const auto& [other, looks] : seen)
+            EXPECT_FALSE(figure == looks) << tpl.name << " looks just like " << other;
+        seen.emplace_back(tpl.name, std::move(figure));
+        Destroy(enemy);
+    }
 }
 
 TEST_F(BoardLooks, EverySpriteTheScreenAsksForIsDrawn) {
