@@ -21,11 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iomanip>
-#include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace dh {
 
@@ -93,10 +90,14 @@ std::string IslandName() {
     return "hand-made " + (at < manager->levelsPrefabs.size() ? manager->levelsPrefabs[at].name : "?");
 }
 
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
 std::string Seconds(double s) {
-    std::ostringstream text;
-    text << std::fixed << std::setprecision(s < 10.0 ? 2 : 1) << s << " s";
-    return text.str();
+    return Fixed(s, s < 10.0 ? 2 : 1) + " s";
 }
 
 // "3 of kind 1, 1 of kind 2", or "nothing".
@@ -113,7 +114,7 @@ int FramesFor(float seconds, const PlayerHand& hand) {
 
 class Session {
 public:
-    Session(Scene& s, std::ostream& o) : scene(s), out(o), hand(s), player(hand) {}
+    Session(Scene& s, const AutoplayLines& o) : scene(s), out(o), hand(s), player(hand) {}
 
     AutoplayReport Play(int levels) {
         const Clock::time_point start = Clock::now();
@@ -213,11 +214,10 @@ private:
         const char* outcome = end == PlayStage::Complete ? "island cleared"
                               : end == PlayStage::Lost   ? "lost, restarting"
                                                          : "back to the board";
-        out << "level " << current->level << " (" << current->island << ") run " << current->runs << ": "
-            << outcome << "; balance " << Balance() << ", harvested "
-            << std::max(runRemaining - Remaining(), 0) << ", game "
-            << Seconds(hand.GameSeconds() - runGameStart) << ", wall " << Seconds(Since(runWallStart))
-            << std::endl;
+        out("level " + std::to_string(current->level) + " (" + current->island + ") run " +
+            std::to_string(current->runs) + ": " + outcome + "; balance " + std::to_string(Balance()) +
+            ", harvested " + std::to_string(std::max(runRemaining - Remaining(), 0)) + ", game " +
+            Seconds(hand.GameSeconds() - runGameStart) + ", wall " + Seconds(Since(runWallStart)));
 
         const int left = Remaining();
         if (end == PlayStage::Complete || left < best) {
@@ -243,10 +243,12 @@ private:
         if (!Press("CompleteButton"))
             return;
         report.levels.push_back(done);
-        out << "level " << done.level << " (" << done.island << ") complete in " << done.runs << " runs"
-            << (done.losses ? " (" + std::to_string(done.losses) + " lost)" : "") << "; balance "
-            << done.balance << ", boat " << done.boat << ", bought " << BoughtText(done.bought) << ", game "
-            << Seconds(done.gameSeconds) << ", wall " << Seconds(done.wallSeconds) << std::endl;
+        out("level " + std::to_string(done.level) + " (" + done.island + ") complete in " +
+            std::to_string(done.runs) + " runs" +
+            (done.losses ? " (" + std::to_string(done.losses) + " lost)" : "") + "; balance " +
+            std::to_string(done.balance) + ", boat " + std::to_string(done.boat) + ", bought " +
+            BoughtText(done.bought) + ", game " + Seconds(done.gameSeconds) + ", wall " +
+            Seconds(done.wallSeconds));
         current.reset();
     }
 
@@ -277,15 +279,15 @@ private:
 
     void Summary(int levels) {
         const double speed = report.wallSeconds > 0.0 ? report.gameSeconds / report.wallSeconds : 0.0;
-        out << "autoplay: " << report.levels.size() << " of " << levels << " levels complete in "
-            << report.runs << " runs; balance " << Balance() << ", boat " << Prefs::GetInt(PREF_BOAT)
-            << "; game " << Seconds(report.gameSeconds) << " in " << Seconds(report.wallSeconds)
-            << " of wall time, " << std::fixed << std::setprecision(0) << speed
-            << " game seconds per wall second" << std::endl;
+        out("autoplay: " + std::to_string(report.levels.size()) + " of " + std::to_string(levels) +
+            " levels complete in " + std::to_string(report.runs) + " runs; balance " +
+            std::to_string(Balance()) + ", boat " + std::to_string(Prefs::GetInt(PREF_BOAT)) + "; game " +
+            Seconds(report.gameSeconds) + " in " + Seconds(report.wallSeconds) + " of wall time, " +
+            Fixed(speed, 0) + " game seconds per wall second");
     }
 
     Scene& scene;
-    std::ostream& out;
+    const AutoplayLines& out;
     PlayerHand hand;
     AutoPlayer player;
     AutoplayReport report;
@@ -302,7 +304,7 @@ private:
 
 } // namespace
 
-AutoplayReport PlayAutoplay(Scene& scene, int levels, std::ostream& out) {
+AutoplayReport PlayAutoplay(Scene& scene, int levels, const AutoplayLines& out) {
     return Session(scene, out).Play(levels);
 }
 
@@ -319,7 +321,11 @@ int RunAutoplay(const Options& options) {
     {
         Scene scene;
         StartGame(scene, options);
-        report = PlayAutoplay(scene, options.levels, std::cout);
+        // Flushed line by line, as a reader watching a long autoplay wants them.
+        report = PlayAutoplay(scene, options.levels, [](const std::string& line) {
+            std::fputs((line + '\n').c_str(), stdout);
+            std::fflush(stdout);
+        });
         Prefs::Save();
         if (options.report && !WriteBalanceReport(report, *options.report))
             report.failure = report.failure.empty() ? "the report could not be written" : report.failure;

@@ -2,7 +2,7 @@
 
 #include "app/Options.h"
 
-#include <iosfwd>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -39,6 +39,9 @@ struct AutoplayReport {
     std::string failure; // empty when every level asked for was completed
 };
 
+// Receives the autoplay's lines one at a time, each without its end of line.
+using AutoplayLines = std::function<void(const std::string& line)>;
+
 // Plays the game loaded in `scene` from wherever its stored progress stands until
 // `levels` levels are completed, headless with a fixed step and no pacing, through the
 // pointer only (AutoPlayer). Writes one line per run and per completed level, and a
@@ -46,7 +49,7 @@ struct AutoplayReport {
 // MAX_RUNS_WITHOUT_PROGRESS runs that leave the island no emptier than it has been, or
 // when the game stops answering (a level that does not open, a run that does not end, a
 // merge phase with nothing to press).
-AutoplayReport PlayAutoplay(Scene& scene, int levels, std::ostream& out);
+AutoplayReport PlayAutoplay(Scene& scene, int levels, const AutoplayLines& out);
 
 inline constexpr int MAX_RUNS_WITHOUT_PROGRESS = 10;
 

@@ -1,8 +1,8 @@
 #include "app/BalanceReport.h"
 
+#include "app/TextFile.h"
 #include "engine/log/Log.h"
 
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -42,20 +42,22 @@ std::vector<std::vector<std::string>> WhatIsNew(const AutoplayReport& report) {
 }
 
 bool WriteBalanceReport(const AutoplayReport& report, const std::filesystem::path& file) {
-    std::ofstream out(file);
-    out << "level\tisland\truns\tlosses\tstart balance\tdearest purchase\tend balance\tboat\tnew\n";
+    std::string out =
+        "level\tisland\truns\tlosses\tstart balance\tdearest purchase\tend balance\tboat\tnew\n";
     const std::vector<std::vector<std::string>> news = WhatIsNew(report);
     for (size_t i = 0; i < report.levels.size(); ++i) {
         const AutoplayLevel& level = report.levels[i];
         std::string what;
         for (const std::string& item : news[i])
             what += (what.empty() ? "" : ", ") + item;
-        out << level.level << '\t' << level.island << '\t' << level.runs << '\t' << level.losses << '\t'
-            << level.startBalance << '\t' << level.dearestPurchase << '\t' << level.balance << '\t'
-            << level.boat << '\t' << what << '\n';
+        for (const std::string& cell : {std::to_string(level.level), level.island, std::to_string(level.runs),
+                                        std::to_string(level.losses), std::to_string(level.startBalance),
+                                        std::to_string(level.dearestPurchase), std::to_string(level.balance),
+                                        std::to_string(level.boat)})
+            out += cell + '\t';
+        out += what + '\n';
     }
-    out.close();
-    if (!out) {
+    if (!WriteTextFile(file, out)) {
         LogTagged("autoplay", "the report " + file.string() + " could not be written");
         return false;
     }

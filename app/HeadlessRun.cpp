@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "app/TextFile.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/random/Random.h"
 #include "engine/scene/FixedStepRunner.h"
@@ -12,7 +13,6 @@
 #include "game/scene/StateDump.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace dh {
@@ -35,10 +35,7 @@ void StartGame(Scene& scene, const Options& options) {
 }
 
 bool WriteStateDump(const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << DumpJson(DumpState()) << '\n';
-    out.close();
-    if (!out) {
+    if (!WriteTextFile(file, DumpJson(DumpState()) + '\n')) {
         std::fprintf(stderr, "deckhands: could not write the state to %s\n", file.string().c_str());
         return false;
     }

@@ -13,6 +13,10 @@ endforeach()
 
 add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${DECKHANDS_HOST_HEADERS})
+# The page catches no exceptions (the toolchain's default), so a throw ends the program
+# either way; without them the library leaves out the messages it would build for one.
+# Our code reads JSON without throwing: parsing checks, fields are tested before use.
+target_compile_definitions(nlohmann_json INTERFACE JSON_NOEXCEPTION)
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 add_library(deckhands_stb INTERFACE)
 target_include_directories(deckhands_stb SYSTEM INTERFACE ${DECKHANDS_HOST_HEADERS}/stb)

@@ -1,11 +1,9 @@
 #include "engine/render/GlyphAtlas.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/FileRead.h"
 
 #include <stb_truetype.h>
-
-#include <fstream>
-#include <iterator>
 
 namespace dh {
 namespace {
@@ -66,13 +64,12 @@ float GlyphAtlas::BakedPixelHeight() {
 }
 
 std::optional<GlyphAtlas> GlyphAtlas::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    FileRead read = ReadFile(file);
+    if (read.state != FileState::Read) {
         LogTagged("render", "no font at '" + file.string() + "'; text is not drawn");
         return std::nullopt;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromFontData(data);
+    return FromFontData(std::vector<uint8_t>(read.text.begin(), read.text.end()));
 }
 
 std::optional<GlyphAtlas> GlyphAtlas::FromFontData(const std::vector<uint8_t>& data) {

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +23,11 @@ constexpr int NEWS_EVERY = 5;    // levels: no five in a row without something n
 constexpr int NEWS_THROUGH = 40; // the last level held to that
 constexpr int MAX_BALANCE_PER_DEAREST_PURCHASE = 3;
 constexpr int LAST_BOAT_FROM = 30; // the first level that may end on the last boat
+
+// The autoplay's lines as the command prints them.
+AutoplayLines Into(std::string& text) {
+    return [&text](const std::string& line) { text += line + '\n'; };
+}
 
 // The first level at which the boat was at least `boat` when the level was cleared; -1 if none.
 int FirstLevelWithBoat(const AutoplayReport& report, int boat) {
@@ -58,9 +62,9 @@ class AutoplayBalance : public test::GameFixture, public ::testing::WithParamInt
 TEST_P(AutoplayBalance, AFreshInstallKeepsAFreshGoalInFrontOfThePlayer) {
     Launch(GetParam().seed);
     const int handMade = static_cast<int>(LevelManager::Instance()->levelsPrefabs.size());
-    std::ostringstream lines;
-    const AutoplayReport report = PlayAutoplay(*scene, GetParam().levels, lines);
-    SCOPED_TRACE(lines.str());
+    std::string lines;
+    const AutoplayReport report = PlayAutoplay(*scene, GetParam().levels, Into(lines));
+    SCOPED_TRACE(lines);
     ASSERT_EQ(report.failure, "");
     ASSERT_EQ(static_cast<int>(report.levels.size()), GetParam().levels);
 
@@ -159,18 +163,16 @@ protected:
 
 TEST_F(AutoplayStuck, RunsThatHarvestNothingStopTheAutoplayWithTheReason) {
     Launch();
-    std::ostringstream lines;
-    const AutoplayReport report = PlayAutoplay(*scene, 1, lines);
+    std::string lines;
+    const AutoplayReport report = PlayAutoplay(*scene, 1, Into(lines));
     EXPECT_TRUE(report.levels.empty());
     EXPECT_EQ(report.runs, MAX_RUNS_WITHOUT_PROGRESS);
     EXPECT_NE(
         report.failure.find("no progress on level 52 in 10 runs: 4 units of resources stay on the island"),
         std::string::npos)
         << report.failure;
-    EXPECT_NE(lines.str().find("run 10: back to the board; balance 15, harvested 0"), std::string::npos)
-        << lines.str();
-    EXPECT_NE(lines.str().find("autoplay: 0 of 1 levels complete in 10 runs"), std::string::npos)
-        << lines.str();
+    EXPECT_NE(lines.find("run 10: back to the board; balance 15, harvested 0"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("autoplay: 0 of 1 levels complete in 10 runs"), std::string::npos) << lines;
 }
 
 TEST_F(AutoplayStuck, TheCommandSaysWhyOnStderrAndExitsWithOne) {
@@ -226,9 +228,9 @@ protected:
 
 TEST_P(AutoplaySavedRun, ComesHomeAndClearsTheIsland) {
     Launch(GetParam());
-    std::ostringstream lines;
-    const AutoplayReport report = PlayAutoplay(*scene, 1, lines);
-    SCOPED_TRACE(lines.str());
+    std::string lines;
+    const AutoplayReport report = PlayAutoplay(*scene, 1, Into(lines));
+    SCOPED_TRACE(lines);
     ASSERT_EQ(report.failure, "");
     ASSERT_EQ(report.levels.size(), 1u);
     EXPECT_EQ(report.levels[0].level, 1734);
@@ -258,9 +260,9 @@ protected:
 
 TEST_F(AutoplayFirstPurchaseKilled, TheBotTakesTheOfferedPurchaseAndPlaysOn) {
     Launch();
-    std::ostringstream lines;
-    const AutoplayReport report = PlayAutoplay(*scene, 2, lines);
-    SCOPED_TRACE(lines.str());
+    std::string lines;
+    const AutoplayReport report = PlayAutoplay(*scene, 2, Into(lines));
+    SCOPED_TRACE(lines);
     ASSERT_EQ(report.failure, "");
     ASSERT_EQ(report.levels.size(), 2u);
     EXPECT_EQ(report.levels[0].level, 0);
