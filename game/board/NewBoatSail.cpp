@@ -29,11 +29,8 @@ void NewBoatSail::Begin(Boat& oldHull, Boat& newHull, std::function<void()> step
         .MoveX(*ship, outX, OUT_SECONDS)
         .SetEase(Ease::InSine)
         .OnComplete([this] {
+            // Node tweens die with their node: the anchor is still there.
             StepOver();
-            if (!anchor) {
-                Moored();
-                return;
-            }
             Vec3 at = anchor->Position();
             anchor->SetPosition({inX, at.y, at.z});
             GetScene()
