@@ -128,7 +128,17 @@ std::vector<BoatDefinition> LoadBoats(std::string_view resourceName) {
         LogTagged(TAG, std::string(resourceName) + ": missing; no boats");
         return {};
     }
-    return ParseBoats(*text, resourceName);
+    // Every level's start-up reads the boats twice, and the packaged file does not change
+    // while the app runs: one parse serves every read of the same text.
+    struct Parsed {
+        std::string name;
+        std::string text;
+        std::vector<BoatDefinition> boats;
+    };
+    static std::optional<Parsed> parsed;
+    if (!parsed || parsed->name != resourceName || parsed->text != *text)
+        parsed = Parsed{std::string(resourceName), *text, ParseBoats(*text, resourceName)};
+    return parsed->boats;
 }
 
 BoatTemplate MakeBoatTemplate(const BoatDefinition& boat) {
