@@ -88,26 +88,26 @@ void NoteUnflushed(const std::filesystem::path& file, bool newName) {
 
 } // namespace
 
-std::optional<uint64_t> PrepareLineAppend(const std::filesystem::path& file, const LineFile& spec,
+std::optional<uint64_t> PrepareLineAppend(const std::filesystem::path& file, const LineFile& kind,
                                           std::string& lines) {
     // The file is made only when the lines land.
     OpenFile open(file, O_RDONLY);
     if (open.Fd() < 0 && errno == ENOENT)
         return 0;
     if (open.Fd() < 0) {
-        LogProblem(spec.logTag, file, "cannot open, event dropped", errno);
+        LogProblem(kind.logTag, file, "cannot open, event dropped", errno);
         return std::nullopt;
     }
-    std::optional<off_t> size = RegularSize(open, file, spec.logTag);
+    std::optional<off_t> size = RegularSize(open, file, kind.logTag);
     if (!size)
         return std::nullopt;
-    if (*size > 0 && static_cast<std::size_t>(*size) + lines.size() + 1 > spec.maxBytes) {
-        const std::filesystem::path full = file.parent_path() / spec.fullName;
+    if (*size > 0 && static_cast<std::size_t>(*size) + lines.size() + 1 > kind.maxBytes) {
+        const std::filesystem::path full = file.parent_path() / kind.fullName;
         const WriteStep fault = NextWriteStep(WriteStepKind::Rename, full);
         if (fault == WriteStep::Stop)
             return std::nullopt;
         if (fault == WriteStep::Fail || ::rename(file.c_str(), full.c_str()) != 0) {
-            LogProblem(spec.logTag, file, "cannot set the full file aside, event dropped",
+            LogProblem(kind.logTag, file, "cannot set the full file aside, event dropped",
                        fault == WriteStep::Fail ? EIO : errno);
             return std::nullopt;
         }

@@ -16,7 +16,7 @@ namespace dh {
 // file does not end in a line break (a line torn by a power loss), `lines` gets one in
 // front, so that it stands alone. None (logged under the file's tag) when the file
 // cannot take lines: the lines are then dropped.
-std::optional<uint64_t> PrepareLineAppend(const std::filesystem::path& file, const LineFile& spec,
+std::optional<uint64_t> PrepareLineAppend(const std::filesystem::path& file, const LineFile& kind,
                                           std::string& lines);
 
 // Puts `bytes` at `offset` of the file, dropping whatever follows it there, so that doing
