@@ -301,12 +301,17 @@ void WriteBatch::Recover(const std::filesystem::path& dataFolder) {
 }
 
 void WriteBatch::StartWriter() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads cannot start one; its commits land in place, in memory that
+    // the page syncs to the browser's storage.
+#else
     BatchState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.writer.joinable())
         return;
     s.stop = false;
     s.writer = std::thread(WriterLoop);
+#endif
 }
 
 void WriteBatch::StopWriter() {
