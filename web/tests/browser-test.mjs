@@ -206,6 +206,20 @@ await check("a page closed right after a purchase keeps it", async () => {
     expect(s.balance === bought.balance, `balance ${s.balance}, was ${bought.balance}`);
 });
 
+// A run, and the merge phase again: a cleared island is left through its window.
+async function runAndReturn(page) {
+    await tapButton(page, "StartButton");
+    await waitFor(page, () => window.deckhands.state().phase === "run");
+    const s = await waitFor(page, () => {
+        const now = window.deckhands.state();
+        return now.mergePhaseOpen || now.phase === "complete";
+    });
+    if (s.phase === "complete") {
+        await tapButton(page, "CompleteButton");
+        await waitFor(page, () => window.deckhands.state().mergePhaseOpen);
+    }
+}
+
 await check("with Vibration off in the pause window, a purchase and a merge stay still, after a relaunch too",
     async () => {
     await waitFor(page, () => window.deckhands.state().mergePhaseOpen);
@@ -219,19 +233,19 @@ await check("with Vibration off in the pause window, a purchase and a merge stay
     await page.close();
     page = await openGame();
     await waitFor(page, () => window.deckhands.state().mergePhaseOpen);
-    await tapButton(page, "StartButton");
-    await waitFor(page, () => window.deckhands.state().phase === "run");
-    await waitFor(page, () => window.deckhands.state().mergePhaseOpen);
-    const before = units(await state(page));
-    await tapButton(page, "BuyUnit1");
-    let s = await waitFor(page, (n) => window.deckhands.state().boat.cells.filter((c) => c.unit).length > n,
-        before.length);
-    const [a, b] = units(s).filter((u) => u.id === "1" && u.level === 0);
-    expect(a && b, `no two new woodcutters to merge: ${JSON.stringify(units(s))}`);
+    await runAndReturn(page);
+    const newWoodcutters = (s) => units(s).filter((u) => u.id === "1" && u.level === 0);
+    let s = await state(page);
+    do {
+        const count = units(s).length;
+        await tapButton(page, "BuyUnit1");
+        s = await waitFor(page, (n) => window.deckhands.state().boat.cells.filter((c) => c.unit).length > n, count);
+    } while (newWoodcutters(s).length < 2);
+    const [a, b] = newWoodcutters(s);
     const points = await page.evaluate(([f, t]) => window.deckhands.dragPoints(f, t), [a.cell, b.cell]);
     await touchDrag(page, await onPage(page, points.slice(0, 2)), await onPage(page, points.slice(2)));
-    s = await waitFor(page, (n) => window.deckhands.state().boat.cells.filter((c) => c.unit).length === n,
-        before.length);
+    await waitFor(page, (n) => window.deckhands.state().boat.cells.filter((c) => c.unit).length === n,
+        units(s).length - 1);
     const felt = await pulses(page);
     expect(felt.length === 0, `pulses: ${JSON.stringify(felt)}`);
 });
