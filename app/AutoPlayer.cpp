@@ -100,6 +100,11 @@ int Crew(const View& view, const std::string& id) {
         std::count_if(view.units.begin(), view.units.end(), [&](const CellUnit& u) { return u.id == id; }));
 }
 
+bool BoatSailing() {
+    const MergeManager* board = MergeManager::Instance();
+    return board && board->BoatSailing();
+}
+
 std::string BuyButtonOf(const std::string& id) {
     return "BuyUnit" + id;
 }
@@ -336,6 +341,11 @@ bool AutoPlayer::Press(const char* button) {
     if (!hand.Click(button).empty())
         return false;
     hand.Frames(SETTLE_FRAMES);
+    // A bought boat sails in with the crew before the board takes a tap or a drag again.
+    if (BoatSailing()) {
+        const float sail = NewBoatSail::OUT_SECONDS + NewBoatSail::IN_SECONDS;
+        hand.FramesUntil([] { return !BoatSailing(); }, static_cast<int>(sail / hand.StepSeconds()) + 1);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/PlayStage.h"
 
+#include "game/board/MergeManager.h"
 #include "game/island/Level.h"
 #include "game/ui/MainUI.h"
 
@@ -19,6 +20,10 @@ PlayStage CurrentPlayStage() {
     case Level::Phase::Merge:
         break;
     }
+    // A bought boat still at sea takes no input yet.
+    const MergeManager* board = MergeManager::Instance();
+    if (board && board->BoatSailing())
+        return PlayStage::Loading;
     const MainUI* ui = MainUI::Instance();
     return ui && ui->mergeWindow && ui->mergeWindow->ActiveInHierarchy() ? PlayStage::Merge
                                                                          : PlayStage::Loading;

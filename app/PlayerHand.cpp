@@ -143,6 +143,8 @@ std::string PlayerHand::DragPoints(int from, int to, Vec2& press, Vec2& release)
         return "there is no board to drag on";
     if (!MergePhaseOpen())
         return "the board takes no drag outside the merge phase";
+    if (board->BoatSailing())
+        return "the board takes no drag while a bought boat sails in";
     const std::vector<Ref<GridItem>>& cells = boat->GridItems();
     const int count = static_cast<int>(cells.size());
     for (int index : {from, to})

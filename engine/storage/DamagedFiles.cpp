@@ -48,8 +48,11 @@ bool ReadableNow(const std::filesystem::path& file) {
 std::filesystem::path DamagedCopyName(const std::filesystem::path& file, int age) {
     std::filesystem::path name = file;
     name += ".damaged";
-    if (age > 0)
-        name += "." + std::to_string(age);
+    // Appended in two steps: GCC 12 warns (-Wrestrict) on a literal plus a temporary string.
+    if (age > 0) {
+        name += ".";
+        name += std::to_string(age);
+    }
     return name;
 }
 

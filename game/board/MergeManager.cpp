@@ -284,6 +284,7 @@ void MergeManager::StartMerge() {
     TutorialStep();
     // A merge phase opened while one is open would connect the drag a second time.
     DisconnectDrag();
+    mergeOpen = true;
     if (simpleMouseControl) {
         SimpleMouseControl::GameActions game = simpleMouseControl->Game();
         endAction = [](const InputCallbackContext&) {
@@ -306,8 +307,18 @@ void MergeManager::StartMerge() {
 
 void MergeManager::EndMerge() {
     DisconnectDrag();
+    mergeOpen = false;
+    // A bought boat still at sea would fight the slide away.
+    if (newBoatSail)
+        newBoatSail->Land();
     // A unit still held when the phase closes goes back to its cell rather than stay
     // wherever the finger left it.
+    LetGoOfSelected();
+    if (MainUI* ui = MainUI::Instance())
+        ui->ShowMergeWindow(false);
+}
+
+void MergeManager::LetGoOfSelected() {
     if (selectedUnit) {
         ReturnSelected();
         selectedUnit.Reset();
@@ -315,8 +326,6 @@ void MergeManager::EndMerge() {
             particles->StopShowingMagnets();
     }
     isTuched = false;
-    if (MainUI* ui = MainUI::Instance())
-        ui->ShowMergeWindow(false);
 }
 
 void MergeManager::DisconnectDrag() {

@@ -10,6 +10,7 @@
 #include "game/board/BoatTemplates.h"
 #include "game/board/GridItem.h"
 #include "game/board/MergeData.h"
+#include "game/board/NewBoatSail.h"
 #include "game/core/SingletonMono.h"
 #include "game/services/SimpleMouseControl.h"
 #include "game/units/Unit.h"
@@ -57,8 +58,13 @@ public:
     std::vector<BoatTemplate> boatsPrefabs; // the boats by level, authored; levels 0 to count - 1
     Ref<Boat> currentBoat;                  // the boat the board lives on
     Ref<SceneNode> boatPoint;               // the anchor of the boat and of every unit on the board, authored
+    Ref<NewBoatSail> newBoatSail; // brings a bought boat in; authored, may be none (swapped in place)
 
     Boat* CurrentBoat() const { return currentBoat.Get(); }
+    // The hull the player sees: the old one while a bought boat's sail still shows it.
+    const Boat* BoatOnShow() const;
+    // A bought boat is sailing in: the board takes no drag and its buttons are covered.
+    bool BoatSailing() const { return newBoatSail && newBoatSail->Sailing(); }
 
     // Board set-up when the board is first enabled: pointer actions, drag plane, the boat
     // of the stored level, and the slide in that opens the merge phase when it ends.
@@ -106,7 +112,8 @@ public:
     // Stores the raised boat level, replaces the boat and shows what the new boat unlocks.
     void BuyNewBoat();
     // Charges the boat's price and replaces the current boat by it; every unit keeps its
-    // grid index and glides onto the new deck.
+    // grid index. While the merge phase is open the new boat sails in with the units
+    // (newBoatSail); otherwise they stand on the new deck at once.
     void BuyBoat(int levelBoat);
     bool CanUpgradeBoat() const;
     int GetPriceBoatUpgrade() const;
@@ -128,6 +135,10 @@ private:
     void LoadBoat(int levelBoat);
     const BoatTemplate* FindBoatTemplate(int levelBoat) const;
     void MoveOnto(Unit& unit, const GridItem& cell);
+    // Every unit of the board onto its cell at once, any glide stopped.
+    void PlaceUnitsOnCells();
+    // The unit held by the finger goes back to its cell and the finger lets go.
+    void LetGoOfSelected();
     void DisconnectDrag();
 
     // Drag and drop.
@@ -152,6 +163,7 @@ private:
     // The drag callbacks connected while the merge phase is open: press performed, position
     // performed, release, release (endAction). None while closed.
     std::vector<InputAction::Callbacks::Id> dragCallbackIds;
+    bool mergeOpen = false; // between StartMerge and EndMerge: the boat stands at rest
 };
 
 } // namespace dh

@@ -100,23 +100,28 @@ void MergeManager::BuyBoat(int levelBoat) {
         return;
     if (MoneyManager* money = MoneyManager::Instance())
         money->Buy(boat->price);
+    // The crew leaves with the old hull standing on its cells: a held unit or one still
+    // gliding would be left behind at sea.
+    if (newBoatSail)
+        newBoatSail->Land();
+    LetGoOfSelected();
+    PlaceUnitsOnCells();
     std::map<int, Unit*> units = GetUnitsOnGrid();
-    if (currentBoat)
-        Destroy(currentBoat->Node());
+    Ref<Boat> oldBoat = currentBoat;
     currentBoat.Reset();
     LoadBoat(levelBoat);
-    if (!currentBoat)
+    if (!currentBoat) {
+        if (oldBoat)
+            Destroy(oldBoat->Node());
         return;
+    }
     const std::vector<Ref<GridItem>>& cells = currentBoat->GridItems();
     std::vector<std::pair<int, Unit*>> homeless;
     for (const auto& [gridIndex, unit] : units) {
-        if (gridIndex < static_cast<int>(cells.size()) && cells[static_cast<size_t>(gridIndex)]) {
-            GridItem& cell = *cells[static_cast<size_t>(gridIndex)];
-            cell.unit = unit;
-            MoveOnto(*unit, cell);
-        } else {
+        if (gridIndex < static_cast<int>(cells.size()) && cells[static_cast<size_t>(gridIndex)])
+            cells[static_cast<size_t>(gridIndex)]->unit = unit;
+        else
             homeless.emplace_back(gridIndex, unit);
-        }
     }
     // Our boats only grow; a smaller one would leave these units without their cell, so
     // each takes the nearest free one, after every unit that keeps its index has its own.
@@ -124,6 +129,34 @@ void MergeManager::BuyBoat(int levelBoat) {
         LogTagged(TAG, "the new boat has no cell " + std::to_string(gridIndex) +
                            "; its unit moves to the nearest free cell");
         SetToNearestFreeGrid(*unit);
+        GetScene().System<Tweens>().KillTweensOf(unit->Node()); // it steps over with the others
+    }
+    // The saved board names cells by index: one that moved would be lost on a relaunch.
+    if (!homeless.empty())
+        Save();
+    if (oldBoat && newBoatSail && mergeOpen) {
+        newBoatSail->Begin(*oldBoat, *currentBoat, [this] { PlaceUnitsOnCells(); });
+    } else {
+        if (oldBoat)
+            Destroy(oldBoat->Node());
+        PlaceUnitsOnCells();
+    }
+}
+
+const Boat* MergeManager::BoatOnShow() const {
+    if (const Boat* leaving = newBoatSail ? newBoatSail->Leaving() : nullptr)
+        return leaving;
+    return currentBoat.Get();
+}
+
+void MergeManager::PlaceUnitsOnCells() {
+    if (!currentBoat)
+        return;
+    Tweens& tweens = GetScene().System<Tweens>();
+    for (const auto& [gridIndex, unit] : GetUnitsOnGrid()) {
+        tweens.KillTweensOf(unit->Node());
+        unit->Node().SetPosition(currentBoat->GridItems()[static_cast<size_t>(gridIndex)]->Node().Position() +
+                                 highOffset);
     }
 }
 

@@ -60,6 +60,9 @@ Unit* MergeManager::UnitUnderPointer(const Ray& ray) const {
 
 void MergeManager::StartDrag(const InputCallbackContext&) {
     isTuched = true;
+    // The units are at sea with the boat: a press there picks nothing up.
+    if (BoatSailing())
+        return;
     std::optional<Ray> ray = PointerRay();
     if (!ray)
         return;

@@ -74,8 +74,16 @@ void BuildLevelManager(Scene& scene, const SceneConfig& config, const DataAssets
     manager.islandRotation = config.islandRotation;
 }
 
-void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& mergeData, SceneNode& boatPoint) {
-    MergeManager& board = scene.CreateNode("MergeManager").AddComponent<MergeManager>();
+void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& mergeData, SceneNode& boatPoint,
+                       const ScreenWidgets& screen) {
+    SceneNode& node = scene.CreateNode("MergeManager");
+    NewBoatSail& sail = node.AddComponent<NewBoatSail>();
+    sail.anchor = Ref<SceneNode>(boatPoint);
+    sail.cover = screen.sailCover;
+    sail.outX = MergeManager::SLIDE_OUT_X;
+    sail.inX = config.boatPointStart.x;
+    MergeManager& board = node.AddComponent<MergeManager>();
+    board.newBoatSail = Ref<NewBoatSail>(sail);
     board.mergeData = &mergeData;
     board.unitLayer = UNIT_MASK;
     board.unitAndGridLayer = UNIT_AND_GRID_MASK;
@@ -85,7 +93,7 @@ void BuildMergeManager(Scene& scene, const SceneConfig& config, MergeData& merge
     board.boatPoint = Ref<SceneNode>(boatPoint);
 }
 
-// The camera keeps the deck between the screen's top and bottom widgets.
+// The camera keeps the deck clear of the screen's widgets.
 void FrameDeck(Scene& scene, const SceneConfig& config, const ScreenWidgets& screen) {
     SceneNode* camera = scene.FindNode("Main Camera");
     if (!camera)
@@ -93,6 +101,7 @@ void FrameDeck(Scene& scene, const SceneConfig& config, const ScreenWidgets& scr
     DeckFraming& framing = camera->AddComponent<DeckFraming>();
     framing.topWidgets = screen.topWidgets;
     framing.bottomWidgets = screen.bottomWidgets;
+    framing.column = screen.column;
     framing.restPosition = {0.0f, config.boatPointStart.y, config.boatPointStart.z};
 }
 
@@ -102,7 +111,7 @@ void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, 
     screen.topWidgets.push_back(BuildPausePanel(scene));
     FrameDeck(scene, config, screen);
     BuildLevelManager(scene, config, assets);
-    BuildMergeManager(scene, config, *assets.mergeData, boatPoint);
+    BuildMergeManager(scene, config, *assets.mergeData, boatPoint, screen);
 
     MoneyManager& money = scene.CreateNode("MoneyManager").AddComponent<MoneyManager>();
     money.resurceData = &assets.resurceData;

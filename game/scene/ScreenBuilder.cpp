@@ -13,6 +13,7 @@
 #include "game/ui/BuyButtonReason.h"
 #include "game/ui/BuyButtonsPanel.h"
 #include "game/ui/FinishUnitSellPanel.h"
+#include "game/ui/HudColumn.h"
 #include "game/ui/InfoPanels.h"
 #include "game/ui/IslandProgress.h"
 #include "game/ui/LevelCompleteReward.h"
@@ -53,6 +54,7 @@ constexpr Color SALE_LABEL_COLOR = Color::Hex(0xffd700);
 constexpr Color BAR_BACK_COLOR = Color(0.1f, 0.1f, 0.1f, 0.7f);
 constexpr Color BAR_FILL_COLOR = Color::Hex(0x5cd65c);
 constexpr Color UNIT_PANEL_COLOR = Color(0.0f, 0.0f, 0.0f, 0.45f);
+constexpr Color SAIL_COVER_COLOR = Color(0.0f, 0.0f, 0.0f, 0.4f);
 
 struct BuyButtonLooks {
     BuyButtonData active;
@@ -350,6 +352,15 @@ void BuildMergeWindow(SceneNode& canvas, const ScreenConfig& config, const Merge
             uiRef->StartExtraction();
     });
     ui.startButton = Ref<SceneNode>(start);
+
+    // Over both bars, shown while a bought boat sails in: the buttons read as closed and
+    // a press on them buys nothing for a deck at sea.
+    SceneNode& cover = window.CreateChild("SailCover");
+    cover.SetActive(false);
+    Place(cover, {0.5f, 0.0f}, {0.5f, 0.0f}, {BAR_WIDTH, UNIT_BUTTON_SIZE.y + GAP + WIDE_BUTTON_SIZE.y},
+          {0.0f, SAFE_BOTTOM});
+    AddImage(cover, SAIL_COVER_COLOR, "button_inner");
+    widgets.sailCover = Ref<SceneNode>(cover);
 }
 
 } // namespace
@@ -362,15 +373,19 @@ ScreenWidgets BuildScreen(Scene& scene, const ScreenConfig& config, const MergeD
     SceneNode& canvas = scene.CreateNode("Canvas");
     canvas.AddComponent<Canvas>();
     BuildInfoPanels(canvas);
-    BuildIslandProgress(canvas, config, widgets);
-    BuildTutorialHint(canvas, config, widgets);
-    widgets.moneyText = BuildMoneyCounter(canvas, config);
+    SceneNode& hud = canvas.CreateChild("Hud");
+    Fill(hud);
+    hud.AddComponent<HudColumn>();
+    widgets.column = Ref<SceneNode>(hud);
+    BuildIslandProgress(hud, config, widgets);
+    BuildTutorialHint(hud, config, widgets);
+    widgets.moneyText = BuildMoneyCounter(hud, config);
     widgets.topWidgets.push_back(Ref<SceneNode>(widgets.moneyText->Node()));
 
     // Its own node, always active, so that it starts with the scene while the merge window is hidden.
     BuyButtonsPanel& panel = canvas.CreateChild("BuyButtonsPanel").AddComponent<BuyButtonsPanel>();
     ui.buyButtonsPanel = Ref<BuyButtonsPanel>(panel);
-    BuildMergeWindow(canvas, config, catalogue, ui, panel, widgets);
+    BuildMergeWindow(hud, config, catalogue, ui, panel, widgets);
 
     SceneNode& complete =
         BuildWindow(canvas, "LevelCompleteWindow", "CompleteButton", config.levelCompleteWindow,

@@ -20,9 +20,12 @@ struct ScreenWidgets {
     // framed between them.
     std::vector<Ref<SceneNode>> topWidgets;
     std::vector<Ref<SceneNode>> bottomWidgets;
+    Ref<SceneNode> column;    // holds the widgets above: the whole screen, or a column beside the deck
+    Ref<SceneNode> sailCover; // over the merge window's buttons while a bought boat sails in
 };
 
-// Builds the game's screen from the 1080 x 1920 portrait reference: the level number,
+// Builds the game's screen from the 1080 x 1920 portrait reference, in a column that is
+// the whole screen in portrait and stands beside the deck in landscape: the level number,
 // the money counter and the island's progress along the top (a corner kept free),
 // the merge window (buy buttons, next-boat and upgrade buttons, start button), the
 // level-complete and restart windows, the info panels under everything and the sale

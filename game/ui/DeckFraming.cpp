@@ -108,6 +108,19 @@ Vec3 DeckFraming::FramePosition(const Camera& camera, std::pair<Vec3, Vec3> box,
 Rect DeckFraming::FreeArea() const {
     const UiSystem& ui = GetScene().System<UiSystem>();
     const Vec2 screen = ui.ScreenSize();
+    const float margin = MARGIN * Canvas::ScaleFor(CanvasScaling::ScaleWithScreen, screen);
+    if (column) {
+        const Rect widgets = ui.NodeRect(*column);
+        const float left = widgets.min.x, right = screen.x - widgets.max.x;
+        // A sliver beside the column is no room for a deck.
+        if (std::max(left, right) > 4.0f * margin) {
+            const float bottom =
+                margin + HULL_BELOW * Canvas::ScaleFor(CanvasScaling::ScaleWithScreen, screen);
+            if (left >= right)
+                return Rect({margin, bottom}, {left - margin, screen.y - margin});
+            return Rect({widgets.max.x + margin, bottom}, {screen.x - margin, screen.y - margin});
+        }
+    }
     float bottom = 0.0f, top = screen.y;
     for (const Ref<SceneNode>& node : bottomWidgets)
         if (node)
@@ -115,7 +128,6 @@ Rect DeckFraming::FreeArea() const {
     for (const Ref<SceneNode>& node : topWidgets)
         if (node)
             top = std::min(top, ui.NodeRect(*node).min.y);
-    const float margin = MARGIN * Canvas::ScaleFor(CanvasScaling::ScaleWithScreen, screen);
     Rect area({margin, bottom + margin}, {screen.x - margin, top - margin});
     // A screen too short for the band: the whole screen rather than nothing.
     if (area.Height() < 2.0f * margin || area.Width() < 2.0f * margin)
@@ -133,7 +145,8 @@ void DeckFraming::OnUpdate() {
 
 void DeckFraming::Frame(bool force) {
     const MergeManager* board = MergeManager::Instance();
-    const Boat* boat = board ? board->CurrentBoat() : nullptr;
+    // While a bought boat sails in, the old hull stays framed until it is out of sight.
+    const Boat* boat = board ? board->BoatOnShow() : nullptr;
     const SceneNode* anchor = board ? board->boatPoint.Get() : nullptr;
     const Camera* camera = GetComponent<Camera>();
     if (!boat || !anchor || !camera)

@@ -19,8 +19,9 @@ class Camera;
 // Keeps the deck of the current boat in the part of the screen that no widget covers:
 // the camera keeps its angles and field of view and moves so that the boat's bounds
 // (every cell, open or not, the units standing on them with their badges, the resource
-// box) fit the band between the widgets along the top and those along the bottom, as
-// large as they fit and centred in it. It frames again whenever the screen, the widgets'
+// box) fit the band between the widgets along the top and those along the bottom (or,
+// in landscape, the part of the screen beside the widgets' column), as large as they
+// fit and centred in it. It frames again whenever the screen, the widgets'
 // places or the boat change, so every boat and every screen shape is framed alike.
 class DeckFraming : public Component {
 public:
@@ -30,17 +31,24 @@ public:
     static constexpr float MIN_WIDTH =
         12.5f; // world units framed across at least: the island shows beside a small boat
     static constexpr float MARGIN = 24.0f; // reference pixels kept between the deck and any widget
+    // Reference pixels kept under the deck where no widget is below it: the hull under
+    // the deck stays on screen.
+    static constexpr float HULL_BELOW = 90.0f;
 
     std::vector<Ref<SceneNode>> topWidgets;    // along the top edge; the band starts under the lowest
     std::vector<Ref<SceneNode>> bottomWidgets; // along the bottom edge; the band ends over the highest
-    Vec3 restPosition;                         // where the anchor stands while the board is open
+    // Holds those widgets; when it leaves part of the screen's width free, the deck is
+    // framed there over the whole height instead. May be none.
+    Ref<SceneNode> column;
+    Vec3 restPosition; // where the anchor stands while the board is open
 
     // The world box of a boat standing with its anchor at `rest`: min and max corners.
     static std::pair<Vec3, Vec3> DeckBounds(const Boat& boat, const SceneNode& anchor, Vec3 rest);
     // The camera position that shows the box, seen along the camera's rotation, as large
     // as it fits inside `freeArea` (screen pixels) of a screen of `screen` pixels.
     static Vec3 FramePosition(const Camera& camera, std::pair<Vec3, Vec3> box, Rect freeArea, Vec2 screen);
-    // The screen pixels between the top widgets and the bottom ones, less the margin.
+    // The screen pixels between the top widgets and the bottom ones, or beside the
+    // column of widgets, less the margin.
     Rect FreeArea() const;
 
     void OnStart() override;

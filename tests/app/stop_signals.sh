@@ -7,7 +7,8 @@ app="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 for signal in INT TERM; do
-    rm -rf "$dir/data"
+    # The last run's lines would pass for this one's until the new process opens them.
+    rm -rf "$dir/data" "$dir/out" "$dir/err"
     "$app" --autoplay --levels 100000 --data-dir "$dir/data" --seed 5 >"$dir/out" 2>"$dir/err" &
     pid=$!
     # Until the first level is cleared: the game is well under way.

@@ -157,11 +157,11 @@ template <void (*Draw)(IconPen&)> SpriteDrawer Unlock(Color disc) {
     };
 }
 
-void DressMoneyCounter(SceneNode& canvas, SceneNode& moneyText) {
+void DressMoneyCounter(SceneNode& holder, SceneNode& moneyText) {
     const RectTransform* textRect = moneyText.GetComponent<RectTransform>();
     if (!textRect)
         return;
-    SceneNode& pill = canvas.CreateChild("MoneyPill");
+    SceneNode& pill = holder.CreateChild("MoneyPill");
     RectTransform& rect = pill.AddComponent<RectTransform>();
     rect.SetAnchor(textRect->AnchorMin());
     rect.SetPivot(textRect->Pivot());
@@ -183,9 +183,9 @@ void DressMoneyCounter(SceneNode& canvas, SceneNode& moneyText) {
         icon.SetSprite(SPRITE_COIN);
         icon.SetRaycastTarget(false);
     }
-    // The digits draw over the pill: the text node moves after it among the canvas's children.
+    // The digits draw over the pill: the text node moves after it among the holder's children.
     moneyText.SetParent(nullptr, false);
-    moneyText.SetParent(&canvas, false);
+    moneyText.SetParent(&holder, false);
 }
 
 void ScaleWithScreen(Template& tpl) {
@@ -270,10 +270,11 @@ void AddScreenSprites(SpriteBook& book) {
 }
 
 void DressScreen(Scene& scene) {
+    // The pill goes beside the counter, into whatever widget holds it.
     SceneNode* moneyText = scene.FindNode("MoneyText");
-    SceneNode* canvas = moneyText ? moneyText->Parent() : nullptr;
-    if (canvas && canvas->GetComponent<Canvas>())
-        DressMoneyCounter(*canvas, *moneyText);
+    SceneNode* holder = moneyText ? moneyText->Parent() : nullptr;
+    if (holder)
+        DressMoneyCounter(*holder, *moneyText);
     if (InfoPanels* panels = scene.FindComponent<InfoPanels>(true)) {
         ScaleWithScreen(panels->prefab);
         ScaleWithScreen(panels->prefabUnit);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dh {
@@ -11,12 +12,12 @@ namespace {
 std::vector<std::string> calls;
 
 struct Updates : Component {
-    std::string name;
-    void OnUpdate() override { calls.push_back(name + ".update"); }
+    std::string_view name;
+    void OnUpdate() override { calls.push_back(std::string(name) + ".update"); }
 };
 struct LateOnly : Component {
-    std::string name;
-    void OnLateUpdate() override { calls.push_back(name + ".late"); }
+    std::string_view name;
+    void OnLateUpdate() override { calls.push_back(std::string(name) + ".late"); }
 };
 struct Silent : Component {};
 

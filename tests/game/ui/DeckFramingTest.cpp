@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,8 @@ TEST_P(DeckFraming, NoCellUnitOrBadgeOfTheBoatLiesUnderAWidgetOnAnyScreenShape) 
     const std::vector<Shape> shapes{{"portrait 9:16", {540, 960}},
                                     {"tall portrait 9:19.5", {1080, 2340}},
                                     {"taller portrait 9:21", {1080, 2520}},
-                                    {"landscape", {960, 540}}};
+                                    {"landscape", {960, 540}},
+                                    {"portrait again, the screen turned back", {540, 960}}};
     const int boat = GetParam();
     Store(PREF_BOAT, boat);
     Store(PREF_UPGRADE, 99);
@@ -111,6 +113,7 @@ TEST_P(DeckFraming, NoCellUnitOrBadgeOfTheBoatLiesUnderAWidgetOnAnyScreenShape) 
     FillTheDeck();
     ShowEveryMergeButton();
     Frames(2);
+    std::map<std::string, Vec2> deckSpan; // by shape: the projected deck's width and height
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         SetSceneScreenSize(*scene, shape.pixels);
@@ -119,6 +122,7 @@ TEST_P(DeckFraming, NoCellUnitOrBadgeOfTheBoatLiesUnderAWidgetOnAnyScreenShape) 
         ASSERT_FALSE(widgets.empty());
         const Rect screen({0, 0}, shape.pixels);
         const std::vector<Ref<GridItem>>& cells = Board().CurrentBoat()->GridItems();
+        Rect deck = Empty();
         for (size_t i = 0; i < cells.size(); ++i) {
             SCOPED_TRACE("cell " + std::to_string(i));
             Rect r = Projected(cells[i]->Node(), Empty());
@@ -127,7 +131,9 @@ TEST_P(DeckFraming, NoCellUnitOrBadgeOfTheBoatLiesUnderAWidgetOnAnyScreenShape) 
             EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.max));
             for (const auto& [name, w] : widgets)
                 EXPECT_FALSE(Overlap(r, w)) << name;
+            deck = Grow(Grow(deck, r.min), r.max);
         }
+        deckSpan[shape.name] = {deck.Width(), deck.Height()};
         for (const auto& badge : scene->FindNode(LevelBadge::CANVAS_NAME)->Children()) {
             if (!badge->ActiveSelf())
                 continue;
@@ -136,6 +142,11 @@ TEST_P(DeckFraming, NoCellUnitOrBadgeOfTheBoatLiesUnderAWidgetOnAnyScreenShape) 
                 EXPECT_FALSE(Overlap(r, w)) << "a badge under " << name;
         }
     }
+    // Turned on its side, the screen gives the deck its width beside the widgets: the deck
+    // is framed at least as large as on the same screen held upright.
+    const Vec2 wide = deckSpan["landscape"], upright = deckSpan["portrait 9:16"];
+    EXPECT_GE(wide.x, upright.x);
+    EXPECT_GE(wide.y, upright.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBoat, DeckFraming, ::testing::Range(0, 9),
