@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace dh {
 
@@ -121,8 +122,9 @@ void DesktopSession::Advance(float realSeconds) {
     scene.Step(std::clamp(realSeconds, 0.0f, MAX_STEP_SECONDS));
 }
 
-DrawList DesktopSession::Frame(const GlyphAtlas* font) const {
-    DrawList list = BuildSceneDraw(scene, font);
+const DrawList& DesktopSession::Frame(const GlyphAtlas* font) {
+    DrawList& list = frame;
+    BuildSceneDraw(scene, list, font);
     float w = static_cast<float>(viewport.width), h = static_cast<float>(viewport.height);
     if (awaitingResume) {
         list.overlay.push_back(ScreenRect{0, 0, w, h, 0, Color::Hex(0x0b1a2e, 0.6f), 0, Color::Black()});
@@ -130,9 +132,11 @@ DrawList DesktopSession::Frame(const GlyphAtlas* font) const {
                                           Color::White(), w * 0.008f, Color::Hex(0x0b1a2e)});
     }
     if (showFrameTime) {
-        char text[48];
-        std::snprintf(text, sizeof text, "%.1f ms  %.0f fps", static_cast<double>(frameMs),
-                      frameMs > 0.0f ? 1000.0 / static_cast<double>(frameMs) : 0.0);
+        int length = std::snprintf(frameTimeText, sizeof frameTimeText, "%.1f ms  %.0f fps",
+                                   static_cast<double>(frameMs),
+                                   frameMs > 0.0f ? 1000.0 / static_cast<double>(frameMs) : 0.0);
+        std::string_view text(frameTimeText, static_cast<size_t>(std::clamp(
+                                                 length, 0, static_cast<int>(sizeof frameTimeText) - 1)));
         float size = std::max(w * 0.04f, 12.0f);
         list.overlay.push_back(ScreenText{text, size * 0.5f, h * 0.78f, size, TextAlign::Left, Color::White(),
                                           size * 0.1f, Color::Black()});

@@ -46,8 +46,9 @@ public:
     // One frame of `realSeconds` of wall time: the scene steps (at most
     // MAX_STEP_SECONDS) unless play is held. The time counts into the frame-time overlay.
     void Advance(float realSeconds);
-    // The scene's frame with the session's own overlays on top.
-    DrawList Frame(const GlyphAtlas* font) const;
+    // The scene's frame with the session's own overlays on top, built into the session's
+    // own list (kept, so that a frame allocates nothing): valid until the next call.
+    const DrawList& Frame(const GlyphAtlas* font);
 
 private:
     void Flush();
@@ -63,6 +64,8 @@ private:
     bool pressInPicture = false; // the pointer went down inside the picture and is held
     bool swallowing = false;     // the held press is the resume tap: the game never sees it
     float frameMs = 0.0f;        // smoothed wall time per frame, milliseconds
+    DrawList frame;
+    char frameTimeText[48] = {}; // the frame's list views it
 };
 
 } // namespace dh

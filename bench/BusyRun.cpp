@@ -65,6 +65,9 @@ void BusyRun::Start() {
         level->StartResourceExtraction();
     enemies = level ? static_cast<int>(level->enemyOnLevel.size()) : 0;
     runner.RunFrames(30);
+    // The first draw of a loaded scene lists its mesh renderers, canvases and the rest
+    // once; what is measured is the frames after it.
+    BuildSceneDraw(*scene);
     frames = 0;
 }
 

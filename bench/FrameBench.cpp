@@ -30,7 +30,7 @@ void BM_BusyFrameCpu(benchmark::State& state) {
     for (auto _ : state) {
         run.KeepBusy(state);
         run.scene->Step(FixedStepRunner::DEFAULT_STEP);
-        last = BuildSceneDraw(*run.scene);
+        BuildSceneDraw(*run.scene, last);
         benchmark::DoNotOptimize(last.meshes.data());
         ++run.frames;
     }
@@ -56,7 +56,7 @@ void BusyFrameTotal(benchmark::State& state, OffscreenContext::Multisampling mul
     for (auto _ : state) {
         run.KeepBusy(state);
         run.scene->Step(FixedStepRunner::DEFAULT_STEP);
-        last = BuildSceneDraw(*run.scene, renderer->Font());
+        BuildSceneDraw(*run.scene, last, renderer->Font());
         renderer->Render(last, W, H);
         glFinish();
         ++run.frames;

@@ -44,6 +44,7 @@ void FrameSpread(benchmark::State& state, BusyRun::Moment moment) {
     uint64_t stepAllocations = 0;
     uint64_t drawAllocations = 0;
     DrawList list;
+    BuildSceneDraw(*run.scene, list); // the list kept from frame to frame, as the window keeps it
     for (auto _ : state) {
         run.KeepBusy(state);
         auto begin = std::chrono::steady_clock::now();
@@ -51,7 +52,7 @@ void FrameSpread(benchmark::State& state, BusyRun::Moment moment) {
         uint64_t a0 = HeapAllocations();
         run.scene->Step(FixedStepRunner::DEFAULT_STEP);
         uint64_t a1 = HeapAllocations();
-        list = BuildSceneDraw(*run.scene);
+        BuildSceneDraw(*run.scene, list);
         uint64_t a2 = HeapAllocations();
         double cpuEnd = ThreadMicros();
         auto end = std::chrono::steady_clock::now();

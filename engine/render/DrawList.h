@@ -7,7 +7,7 @@
 #include "engine/render/Mesh.h"
 
 #include <memory>
-#include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -49,8 +49,10 @@ struct ScreenRect {
 };
 
 struct ScreenText {
-    std::string text; // UTF-8; '\n' breaks lines
-    float x = 0.0f;   // anchor: lines align on it as `align` says, the block centres on it
+    // UTF-8; '\n' breaks lines. A view, so that a frame copies no text: whoever adds it
+    // keeps the characters alive until the list is drawn (widgets' texts live in the scene).
+    std::string_view text;
+    float x = 0.0f; // anchor: lines align on it as `align` says, the block centres on it
     float y = 0.0f;
     float size = 32.0f; // pixel height of a line
     TextAlign align = TextAlign::Center;

@@ -217,6 +217,7 @@ struct Renderer::Impl {
     std::vector<const MeshDraw*> solid;
     std::vector<std::pair<float, const MeshDraw*>> blendedByDepth;
     std::vector<const MeshDraw*> blended;
+    std::vector<const ParticleQuad*> particleOrder;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::optional<GlyphAtlas> font;
@@ -536,7 +537,8 @@ struct Renderer::Impl {
     void DrawParticles(const DrawList& list, const FrameConstants& f) {
         if (list.particles.empty())
             return;
-        std::vector<const ParticleQuad*> order;
+        std::vector<const ParticleQuad*>& order = particleOrder;
+        order.clear();
         for (const ParticleQuad& p : list.particles)
             if (p.size > 0 && p.color.a > 0)
                 order.push_back(&p);

@@ -103,7 +103,7 @@ void AddText(const UiDrawItem& item, float scale, const RenderSettings* settings
     if (item.text.empty() || !(item.fontSize > 0.0f) || !(item.color.a > 0.0f))
         return;
     ScreenText t;
-    t.text = std::string(item.text);
+    t.text = item.text;
     t.size = item.fontSize;
     t.align = Horizontal(item.alignment);
     t.color = item.color;
@@ -123,16 +123,18 @@ void AddText(const UiDrawItem& item, float scale, const RenderSettings* settings
     }
     // The outline fades with the text, or a faded label would leave its rim behind.
     t.outlineColor = rim.WithAlpha(rim.a * item.color.a);
-    out.push_back(std::move(t));
+    out.push_back(t);
 }
 
 } // namespace
 
-DrawList BuildSceneDraw(Scene& scene, const GlyphAtlas* font) {
-    DrawList list;
+void BuildSceneDraw(Scene& scene, DrawList& list, const GlyphAtlas* font) {
+    list.meshes.clear();
+    list.particles.clear();
+    list.overlay.clear();
+    list.camera = {};
     const RenderSettings* settings = FindSettings(scene);
-    if (settings)
-        list.environment = settings->environment;
+    list.environment = settings ? settings->environment : Environment();
     list.time = static_cast<float>(scene.Clock().time);
 
     const Camera* camera = Camera::Main();
@@ -160,6 +162,11 @@ DrawList BuildSceneDraw(Scene& scene, const GlyphAtlas* font) {
         else
             AddText(item, scale, settings, font, list.overlay);
     }
+}
+
+DrawList BuildSceneDraw(Scene& scene, const GlyphAtlas* font) {
+    DrawList list;
+    BuildSceneDraw(scene, list, font);
     return list;
 }
 

@@ -19,6 +19,12 @@ class Scene;
 // Without a main camera there is nothing to see the world with: the frame is the sky
 // and the widgets. `font` places texts aligned to the top or bottom of their rectangle
 // by their real height; without it a line counts as its font size.
+//
+// Built into `list`, whose storage is kept: a list held from frame to frame is rebuilt
+// without allocating once it has held a frame as busy. Its texts are views into the
+// widgets, valid until they change.
+void BuildSceneDraw(Scene& scene, DrawList& list, const GlyphAtlas* font = nullptr);
+// A fresh list, for a single picture.
 DrawList BuildSceneDraw(Scene& scene, const GlyphAtlas* font = nullptr);
 
 // The size in pixels of the picture the scene is drawn into: the cameras' aspect and

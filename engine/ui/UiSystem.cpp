@@ -15,13 +15,6 @@
 
 namespace dh {
 
-struct UiSystem::Placed {
-    Graphic* graphic;
-    Rect rect;
-    Color color;
-    float scale;
-};
-
 namespace {
 
 struct Frame {
@@ -66,7 +59,8 @@ Rect UiSystem::NodeRect(const SceneNode& node) const {
     return rt ? rt->PlaceIn(parent, scale) : parent;
 }
 
-void UiSystem::Collect(std::vector<Placed>& out) const {
+void UiSystem::Collect() const {
+    placed.clear();
     Rect screen({0.0f, 0.0f}, screenSize);
     auto walk = [&](auto& self, const SceneNode& n, Frame f, float alpha) -> void {
         if (!n.ActiveSelf())
@@ -78,13 +72,14 @@ void UiSystem::Collect(std::vector<Placed>& out) const {
         } else if (const RectTransform* rt = n.GetComponent<RectTransform>()) {
             f.rect = rt->PlaceIn(f.rect, f.scale);
         }
-        for (const CanvasGroup* g : n.GetComponents<CanvasGroup>())
-            if (g->Enabled())
+        // Groups first: they fade every graphic of their node.
+        for (const auto& component : n.Components())
+            if (const auto* g = dynamic_cast<const CanvasGroup*>(component.get()); g && g->Enabled())
                 alpha *= g->Alpha();
-        for (Graphic* g : n.GetComponents<Graphic>())
-            if (g->Enabled()) {
+        for (const auto& component : n.Components())
+            if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->Enabled()) {
                 Color c = g->GetColor() * g->Tint();
-                out.push_back({g, f.rect, c.WithAlpha(c.a * alpha), f.scale});
+                placed.push_back({g, f.rect, c.WithAlpha(c.a * alpha), f.scale});
             }
         for (const auto& child : n.Children())
             self(self, *child, f, alpha);
@@ -106,11 +101,10 @@ void UiSystem::Collect(std::vector<Placed>& out) const {
         walk(walk, c->Node(), Frame{screen, 1.0f}, 1.0f);
 }
 
-std::vector<UiDrawItem> UiSystem::DrawList() const {
-    std::vector<Placed> placed;
-    Collect(placed);
-    std::vector<UiDrawItem> out;
-    out.reserve(placed.size());
+const std::vector<UiDrawItem>& UiSystem::DrawList() const {
+    Collect();
+    std::vector<UiDrawItem>& out = drawItems;
+    out.clear();
     for (const Placed& p : placed) {
         UiDrawItem item;
         item.graphic = p.graphic;
@@ -133,8 +127,7 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
 }
 
 Graphic* UiSystem::HitTest(Vec2 at) const {
-    std::vector<Placed> placed;
-    Collect(placed);
+    Collect();
     for (auto it = placed.rbegin(); it != placed.rend(); ++it)
         if (it->graphic->RaycastTarget() && it->color.a > 0.0f && it->rect.Contains(at))
             return it->graphic;

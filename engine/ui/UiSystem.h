@@ -53,8 +53,9 @@ public:
 
     // A node's rectangle in screen pixels (see RectTransform, Canvas).
     Rect NodeRect(const SceneNode& node) const;
-    // Every drawn graphic, bottom first.
-    std::vector<UiDrawItem> DrawList() const;
+    // Every drawn graphic, bottom first; worked out again at each call, into a list the
+    // system keeps so that a frame allocates nothing.
+    const std::vector<UiDrawItem>& DrawList() const;
     // The top-most graphic that catches the pointer at a screen point, or none.
     Graphic* HitTest(Vec2 screenPixels) const;
     // The button a press at this point would arm: the nearest button at or above the
@@ -66,12 +67,21 @@ public:
     bool IsPointerOverUi() const;
 
 private:
-    struct Placed;
-    void Collect(std::vector<Placed>& out) const;
+    struct Placed {
+        Graphic* graphic;
+        Rect rect;
+        Color color;
+        float scale;
+    };
+    // Fills `placed`.
+    void Collect() const;
 
     Vec2 screenSize = DEFAULT_SCREEN_SIZE;
     Ref<Button> armed;
-    mutable std::vector<const Canvas*> topCanvases; // kept so that a frame's walk allocates nothing
+    // Kept so that a frame's walk allocates nothing.
+    mutable std::vector<const Canvas*> topCanvases;
+    mutable std::vector<Placed> placed;
+    mutable std::vector<UiDrawItem> drawItems;
 };
 
 } // namespace dh

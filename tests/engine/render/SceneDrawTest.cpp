@@ -262,6 +262,62 @@ TEST(SceneDraw, LightTextsWithoutAnOutlineOfTheirOwnGetTheSettingsRim) {
     EXPECT_EQ(dark.outlineWidth, 0.0f);
 }
 
+// The window keeps one list and rebuilds it each frame: in its own storage, with nothing
+// left over from the frame before, exactly as a fresh list would read.
+TEST(SceneDraw, AListRebuiltInPlaceKeepsItsStorageAndReadsAsAFreshOne) {
+    TinyScene s;
+    DrawList kept;
+    BuildSceneDraw(s.scene, kept);
+    ASSERT_EQ(kept.meshes.size(), 1u);
+    ASSERT_EQ(kept.overlay.size(), 3u);
+    const MeshDraw* meshes = kept.meshes.data();
+    const ParticleQuad* particles = kept.particles.data();
+    const OverlayItem* overlay = kept.overlay.data();
+
+    auto sameAsFresh = [&] {
+        DrawList fresh = BuildSceneDraw(s.scene);
+        EXPECT_EQ(kept.environment.seaDeep, fresh.environment.seaDeep);
+        EXPECT_EQ(kept.environment.sea, fresh.environment.sea);
+        EXPECT_FLOAT_EQ(kept.time, fresh.time);
+        EXPECT_EQ(std::vector<float>(kept.camera.view.m, kept.camera.view.m + 16),
+                  std::vector<float>(fresh.camera.view.m, fresh.camera.view.m + 16));
+        ASSERT_EQ(kept.meshes.size(), fresh.meshes.size());
+        for (size_t i = 0; i < kept.meshes.size(); ++i)
+            EXPECT_EQ(kept.meshes[i].mesh, fresh.meshes[i].mesh);
+        EXPECT_EQ(kept.particles.size(), fresh.particles.size());
+        ASSERT_EQ(kept.overlay.size(), fresh.overlay.size());
+        for (size_t i = 0; i < kept.overlay.size(); ++i) {
+            ASSERT_EQ(kept.overlay[i].index(), fresh.overlay[i].index());
+            if (const auto* t = std::get_if<ScreenText>(&kept.overlay[i])) {
+                EXPECT_EQ(t->text, std::get<ScreenText>(fresh.overlay[i]).text);
+            }
+        }
+    };
+
+    s.scene.FindNode("Caption")->GetComponent<Text>()->SetText("GO AGAIN");
+    FixedStepRunner(s.scene).RunFrames(3);
+    BuildSceneDraw(s.scene, kept);
+    EXPECT_EQ(kept.meshes.data(), meshes);
+    EXPECT_EQ(kept.particles.data(), particles);
+    EXPECT_EQ(kept.overlay.data(), overlay);
+    EXPECT_EQ(std::get<ScreenText>(kept.overlay[2]).text, "GO AGAIN");
+    sameAsFresh();
+
+    // Fewer things and no settings or camera: the leftovers of the busier frame are gone.
+    s.box->SetActive(false);
+    s.scene.FindNode("Coin")->SetActive(false);
+    s.settings->SetEnabled(false);
+    s.camera->Node().SetActive(false);
+    FixedStepRunner(s.scene).RunFrames(1);
+    BuildSceneDraw(s.scene, kept);
+    EXPECT_TRUE(kept.meshes.empty());
+    EXPECT_TRUE(kept.particles.empty());
+    EXPECT_EQ(kept.overlay.size(), 2u);
+    EXPECT_EQ(kept.environment.seaDeep, Environment().seaDeep);
+    EXPECT_FALSE(kept.environment.sea);
+    sameAsFresh();
+}
+
 TEST(SceneDraw, AButtonHeldDownDrawsSquashedTowardItsMiddle) {
     TinyScene s;
     SceneNode& panel = *s.scene.FindNode("Panel");
