@@ -43,6 +43,10 @@ void FrameSpread(benchmark::State& state, BusyRun::Moment moment) {
     wallMicros.reserve(micros.capacity());
     uint64_t stepAllocations = 0;
     uint64_t drawAllocations = 0;
+    // Each fresh run grows its working lists and pools first: the second half of every
+    // run's frames tells what a frame costs once they have room.
+    uint64_t settledAllocations = 0;
+    uint64_t settledFrames = 0;
     DrawList list;
     BuildSceneDraw(*run.scene, list); // the list kept from frame to frame, as the window keeps it
     for (auto _ : state) {
@@ -59,6 +63,10 @@ void FrameSpread(benchmark::State& state, BusyRun::Moment moment) {
         benchmark::DoNotOptimize(list.meshes.data());
         stepAllocations += a1 - a0;
         drawAllocations += a2 - a1;
+        if (run.frames >= BusyRun::FRAMES_PER_SCENE / 2) {
+            settledAllocations += a1 - a0;
+            ++settledFrames;
+        }
         if (micros.size() < micros.capacity()) {
             micros.push_back(cpuEnd - cpuBegin);
             wallMicros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
@@ -72,6 +80,8 @@ void FrameSpread(benchmark::State& state, BusyRun::Moment moment) {
     state.counters["p95_wall_us"] = Percentile(wallMicros, 0.95);
     state.counters["step_allocs"] = static_cast<double>(stepAllocations) / frames;
     state.counters["draw_allocs"] = static_cast<double>(drawAllocations) / frames;
+    state.counters["step_allocs_settled"] =
+        settledFrames ? static_cast<double>(settledAllocations) / static_cast<double>(settledFrames) : 0.0;
     state.counters["units"] = run.units;
     state.counters["enemies"] = run.enemies;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,19 +53,33 @@ public:
     bool Empty() const { return entries.empty(); }
 
     void Invoke(Args... args) const {
-        // The snapshot keeps the callbacks alive even if this list goes away meanwhile.
-        std::vector<std::shared_ptr<Entry>> snapshot = entries;
-        for (const auto& e : snapshot)
-            if (!e->removed && e->fn)
-                e->fn(args...);
+        // The copy keeps the callbacks alive even if this list goes away meanwhile. A short
+        // list is copied onto the stack, so that lists told every frame cost no allocation.
+        const size_t n = entries.size();
+        if (n <= SHORT_LIST) {
+            std::array<std::shared_ptr<Entry>, SHORT_LIST> copy;
+            std::copy(entries.begin(), entries.end(), copy.begin());
+            Call(copy.data(), n, args...);
+            return;
+        }
+        std::vector<std::shared_ptr<Entry>> copy = entries;
+        Call(copy.data(), n, args...);
     }
 
 private:
+    static constexpr size_t SHORT_LIST = 8;
+
     struct Entry {
         Id id;
         Fn fn;
         bool removed;
     };
+    static void Call(const std::shared_ptr<Entry>* list, size_t n, Args... args) {
+        for (size_t i = 0; i < n; ++i)
+            if (!list[i]->removed && list[i]->fn)
+                list[i]->fn(args...);
+    }
+
     std::vector<std::shared_ptr<Entry>> entries;
     Id lastId = 0;
 };

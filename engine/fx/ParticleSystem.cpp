@@ -15,6 +15,8 @@ namespace dh {
 
 namespace {
 
+constexpr int RESERVED_AT_MOST = 256; // particles; a system allowed more grows beyond as it emits
+
 float Draw(ValueRange r) {
     return Random::Range(r.min, r.max);
 }
@@ -47,6 +49,9 @@ void ParticleSystem::Play() {
     if (playing || !IsActiveAndEnabled())
         return;
     Validate();
+    // Room for as many as it may hold, taken at once: grown while it emits, a fresh
+    // system would allocate again and again in its first frames.
+    particles.reserve(static_cast<size_t>(std::min(maxParticles, RESERVED_AT_MOST)));
     playing = true;
     playTime = 0.0;
     cycleStartPending = true;

@@ -250,6 +250,10 @@ void Scene::CompactUpdateList() {
 }
 
 void Scene::EndOfFrame() {
+    // Systems created meanwhile join from the next frame on.
+    size_t systemCount = systemOrder.size();
+    for (size_t i = 0; i < systemCount; ++i)
+        systemOrder[i]->OnEndOfFrame();
     TakeDue(delayedDestroys, destroysDue, clock.time);
     for (auto& d : destroysDue)
         if (Object* o = d.target.Get())

@@ -175,7 +175,9 @@ private:
     std::vector<Component*> constructionBatch;
     int constructionDepth = 0;
     std::vector<Ref<Object>> destroyQueue;
-    std::vector<Component*> freeing; // the components of the node being freed
+    std::vector<Component*> freeing;         // the components of the node being freed
+    std::vector<SceneNode*> activationNodes; // of the subtree being switched on or off
+    std::vector<Ref<Component>> activationComponents;
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<DelayedCall> delayedCalls;
     std::vector<DelayedDestroy> destroysDue;

@@ -189,7 +189,11 @@ void CollectChanged(SceneNode& n, bool parentActive, std::vector<SceneNode*>& ch
 } // namespace
 
 void SceneNode::UpdateActiveInHierarchy(bool parentActive) {
-    std::vector<SceneNode*> changed;
+    // The lists lend the scene's room; a hook that switches nodes in turn gets fresh ones.
+    std::vector<SceneNode*> changed = std::move(scene->activationNodes);
+    std::vector<Ref<Component>> affected = std::move(scene->activationComponents);
+    changed.clear();
+    affected.clear();
     CollectChanged(*this, parentActive, changed, [](SceneNode& n, bool pa) {
         bool now = pa && n.activeSelf;
         if (now == n.activeInHierarchy)
@@ -197,7 +201,6 @@ void SceneNode::UpdateActiveInHierarchy(bool parentActive) {
         n.activeInHierarchy = now;
         return true;
     });
-    std::vector<Ref<Component>> affected;
     for (SceneNode* n : changed)
         for (const auto& c : n->components)
             affected.emplace_back(c.get());
@@ -212,6 +215,9 @@ void SceneNode::UpdateActiveInHierarchy(bool parentActive) {
             scene->DeliverDisable(*c);
         }
     }
+    affected.clear();
+    scene->activationNodes = std::move(changed);
+    scene->activationComponents = std::move(affected);
 }
 
 void SceneNode::AttachComponent(std::unique_ptr<Component> component) {

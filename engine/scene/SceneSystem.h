@@ -25,6 +25,8 @@ public:
     virtual void OnUnload() {}
     // Game time stopped (true) or went on (false); see Scene::SetPaused.
     virtual void OnPause(bool) {}
+    // The frame is over (paused ones too), just before the objects destroyed in it are freed.
+    virtual void OnEndOfFrame() {}
 
 protected:
     Scene& scene;

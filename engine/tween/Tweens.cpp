@@ -459,7 +459,9 @@ void Tweens::Sweep() {
     // Dead entries keep their track and callback until here: a track may be inside its own
     // Apply, or a callback inside its own call, when its tween is killed. What they hold is
     // let go only after the walk, in case letting go of it starts or stops tweens.
-    std::vector<Entry> dropped;
+    // The list and each slot's links keep their room for the next tweens.
+    std::vector<Dropped> dropped = std::move(spareDropped);
+    dropped.clear();
     size_t kept = 0;
     for (uint32_t slot : order) {
         Entry& e = *entries[slot];
@@ -468,12 +470,17 @@ void Tweens::Sweep() {
             continue;
         }
         uint32_t generation = e.generation + 1;
-        dropped.push_back(std::move(e));
+        dropped.push_back({std::move(e.track), std::move(e.onComplete)});
+        std::vector<Ref<Object>> links = std::move(e.links);
+        links.clear();
         e = Entry{};
+        e.links = std::move(links);
         e.generation = generation == 0 ? 1 : generation;
         freeSlots.push_back(slot);
     }
     order.resize(kept);
+    dropped.clear();
+    spareDropped = std::move(dropped);
 }
 
 void Tweens::KillTweensOf(const Object& target, bool complete) {

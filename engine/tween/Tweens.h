@@ -116,7 +116,14 @@ private:
     void CompleteNow(Entry& e, bool withCallbacks);
     void Sweep();
 
+    // What a swept tween held, let go of after the sweep's walk.
+    struct Dropped {
+        std::unique_ptr<TweenTrack> track;
+        std::function<void()> onComplete;
+    };
+
     std::shared_ptr<Liveness> life;
+    std::vector<Dropped> spareDropped;
     std::vector<std::unique_ptr<Entry>> entries; // by slot; an entry is reused once it is dead and swept
     std::vector<uint32_t> order;                 // live slots in creation order, the order of the step
     std::vector<uint32_t> freeSlots;

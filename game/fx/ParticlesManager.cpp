@@ -2,6 +2,7 @@
 
 #include "engine/math/Scalar.h"
 #include "engine/physics/Camera.h"
+#include "engine/scene/NodePool.h"
 #include "engine/scene/Scene.h"
 
 #include <cmath>
@@ -77,7 +78,13 @@ void ParticlesManager::SetParticle(const Template& tpl, Vec3 pos, std::optional<
                                    SceneNode* parent) {
     if (!tpl)
         return;
-    Expire(GetScene().Spawn(tpl, pos, rot.value_or(Quat::Identity()), parent));
+    if (parent) {
+        Expire(GetScene().Spawn(tpl, pos, rot.value_or(Quat::Identity()), parent));
+        return;
+    }
+    // Shots and hits come many a second in a fight: their copies are reused.
+    NodePool& pool = GetScene().System<NodePool>();
+    pool.PutBack(pool.Take(tpl, pos, rot.value_or(Quat::Identity())), timeToDestroyParticle);
 }
 
 void ParticlesManager::ShowMagnetPlus(Vec3 posA, Vec3 posB) {

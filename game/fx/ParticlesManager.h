@@ -15,10 +15,10 @@
 
 namespace dh {
 
-// The board's particle effects: one-shot effects spawned from templates and removed
-// after a fixed lifetime, and the merge hint, persistent systems placed between the
-// dragged unit and the unit under it on every drag update. Any template or system that
-// is not authored is simply not shown.
+// The board's particle effects: one-shot effects made from templates and taken away
+// after a fixed lifetime (those without a parent go back to the scene's node pool), and the merge hint,
+// persistent systems placed between the dragged unit and the unit under it on every drag update. Any template
+// or system that is not authored is simply not shown.
 class ParticlesManager : public SingletonMono<ParticlesManager> {
 public:
     float timeToDestroyParticle = 5.0f; // lifetime of every one-shot effect, seconds, >= 0
@@ -43,7 +43,7 @@ public:
     void InitResurceParticle(std::string_view id, Vec3 pos);
     // A gun fired from `pos`.
     void Shot(Vec3 pos);
-    // Spawns the effect (identity rotation when `rot` is absent) and removes it after
+    // Shows the effect (identity rotation when `rot` is absent) and takes it away after
     // timeToDestroyParticle seconds.
     void SetParticle(const Template& tpl, Vec3 pos, std::optional<Quat> rot, SceneNode* parent);
 

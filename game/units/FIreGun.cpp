@@ -1,6 +1,7 @@
 #include "game/units/FIreGun.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/NodePool.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/fx/ParticlesManager.h"
@@ -28,17 +29,16 @@ void FIreGun::Chop() {
     const Vec3 target = e->Node().Position();
     const Vec3 dir = target - muzzle;
     if (bulletPrefab) {
-        SceneNode& bullet = GetScene().Spawn(bulletPrefab, muzzle, YawToward(dir));
-        Ref<SceneNode> flying(bullet);
-        // The bullet flies to where the target stood when it was fired, not after it.
-        GetScene()
-            .System<Tweens>()
-            .Move(bullet, target, speed > 0.0f ? dir.Length() / speed : 0.0f)
-            .SetEase(Ease::Linear)
-            .OnComplete([flying] {
-                if (SceneNode* b = flying.Get())
-                    Destroy(*b);
-            });
+        // Bullets fly many a second in a fight: their copies are reused.
+        NodePool& pool = GetScene().System<NodePool>();
+        SceneNode& bullet = pool.Take(bulletPrefab, muzzle, YawToward(dir));
+        const float flight = speed > 0.0f ? dir.Length() / speed : 0.0f;
+        // The bullet flies to where the target stood when it was fired, not after it, and
+        // goes back to the pool at the end of the frame in which it arrives.
+        Tweens& tweens = GetScene().System<Tweens>();
+        tweens.KillTweensOf(bullet);
+        tweens.Move(bullet, target, flight).SetEase(Ease::Linear);
+        pool.PutBack(bullet, flight);
     }
     if (ParticlesManager* particles = ParticlesManager::Instance())
         particles->Shot(muzzle);

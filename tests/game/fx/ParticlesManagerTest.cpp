@@ -166,17 +166,22 @@ TEST(OneShotEffects, AreRemovedAfterTheirLifetimeAndMissingTemplatesShowNothing)
                                 [](SceneNode& root) { root.SetLocalRotation(Quat::Euler(0, 90, 0)); }};
     manager.InitMergeParticle(Vec3(1, 2, 3));
     manager.InitInstUnitParticle(Vec3(4, 5, 6));
-    SceneNode* merge = scene.FindNode("Merge(Clone)");
-    SceneNode* spawn = scene.FindNode("Spawn(Clone)");
+    Ref<SceneNode> merge(scene.FindNode("Merge(Clone)"));
+    Ref<SceneNode> spawn(scene.FindNode("Spawn(Clone)"));
     ASSERT_TRUE(merge && spawn);
     EXPECT_EQ(merge->Position(), Vec3(1, 2, 3));
     EXPECT_EQ(spawn->Position(), Vec3(4, 5, 6));
     // The spawn effect keeps its template's own rotation.
     EXPECT_NEAR(Quat::Angle(spawn->Rotation(), Quat::Euler(0, 90, 0)), 0.0f, 0.01f);
     runner.RunSeconds(0.9f);
-    EXPECT_EQ(scene.Roots().size(), 3u);
+    EXPECT_TRUE(merge->ActiveInHierarchy() && spawn->ActiveInHierarchy());
     runner.RunSeconds(0.2f);
-    EXPECT_EQ(scene.Roots().size(), 1u);
+    EXPECT_FALSE(spawn);
+    ASSERT_TRUE(merge);
+    EXPECT_FALSE(merge->ActiveInHierarchy()) << "back in the scene's pool";
+    manager.InitMergeParticle(Vec3(7, 8, 9));
+    EXPECT_TRUE(merge->ActiveInHierarchy()) << "the next merge shows the same copy";
+    EXPECT_EQ(merge->Position(), Vec3(7, 8, 9));
 }
 
 } // namespace
@@ -214,6 +219,14 @@ TEST(OneShotEffects, ResourceHitsGoByKindAndShotsAtTheMuzzleAllWithTheirLifetime
         {"", nullptr},
         {nullptr, "Shot(Clone)"},
     };
+    // Effects taken away stay in the scene's pool, switched off.
+    auto shown = [&] {
+        std::vector<const SceneNode*> out;
+        for (const auto& root : scene.Roots())
+            if (root->ActiveInHierarchy() && root->Name() != "Particles")
+                out.push_back(root.get());
+        return out;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind ? c.kind : "shot");
         const Vec3 at(3, 1, -2);
@@ -222,19 +235,19 @@ TEST(OneShotEffects, ResourceHitsGoByKindAndShotsAtTheMuzzleAllWithTheirLifetime
         else
             manager.Shot(at);
         if (!c.effect) {
-            EXPECT_EQ(scene.Roots().size(), 1u);
+            EXPECT_TRUE(shown().empty());
             continue;
         }
-        ASSERT_EQ(scene.Roots().size(), 2u);
-        SceneNode& effect = *scene.Roots().back();
+        ASSERT_EQ(shown().size(), 1u);
+        const SceneNode& effect = *shown().front();
         EXPECT_EQ(effect.Name(), c.effect);
         EXPECT_EQ(effect.Position(), at);
         EXPECT_EQ(effect.Rotation(), Quat::Identity());
         runner.RunSeconds(0.45f);
-        EXPECT_EQ(scene.Roots().size(), 2u);
+        EXPECT_EQ(shown().size(), 1u);
         EXPECT_TRUE(effect.GetComponent<ParticleSystem>()->IsPlaying());
         runner.RunSeconds(0.1f);
-        EXPECT_EQ(scene.Roots().size(), 1u);
+        EXPECT_TRUE(shown().empty());
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(ParticleLooks, EveryOneShotEffectPlaysAtOnceAndHasDiedOutBeforeItIsRemove
         ASSERT_TRUE(effect);
         EXPECT_EQ(system->ParticleCount(), 0);
         Seconds(3.0f * STEP);
-        EXPECT_FALSE(effect);
+        EXPECT_TRUE(!effect || !effect->ActiveInHierarchy()) << "freed, or back in the pool";
     }
 }
 

@@ -282,7 +282,19 @@ TEST_F(WarriorStatesTest, TheGunsBulletFliesStraightToWhereTheTargetStoodAtConst
     ASSERT_TRUE(bullet);
     EXPECT_LT(Vec3::Distance(bullet->Position(), target), 0.25f);
     Seconds(0.05f);
-    EXPECT_FALSE(bullet) << "gone on arrival";
+    ASSERT_TRUE(bullet);
+    EXPECT_FALSE(bullet->ActiveInHierarchy()) << "gone on arrival";
+
+    // The next shot flies the same bullet again, from the muzzle, at the same speed.
+    const Vec3 from = gun.startPoint->Position();
+    const Vec3 to = enemy.Node().Position();
+    gun.Chop();
+    EXPECT_EQ(scene->FindNode("Bullet(Clone)"), bullet.Get());
+    EXPECT_TRUE(bullet->ActiveInHierarchy());
+    EXPECT_LT(Vec3::Distance(bullet->Position(), from), 1e-4f);
+    Seconds(0.25f);
+    const Vec3 flown = Vec3::Lerp(from, to, 0.25f * gun.speed / Vec3::Distance(from, to));
+    EXPECT_LT(Vec3::Distance(bullet->Position(), flown), 0.02f);
 }
 
 TEST_F(WarriorStatesTest, TheRifleAimsAndTheLeftHandHoldsItWhileAttackingAndBothLetGoAfter) {
