@@ -9,6 +9,7 @@
 #include "engine/platform/StopSignals.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/WriteBatch.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
@@ -319,6 +320,8 @@ int RunAutoplay(const Options& options) {
     PrepareRun(options);
     AutoplayReport report;
     {
+        // Frames hand their saves over: the disk's flushes do not hold the play up.
+        const WriteBatch::Writer writer;
         Scene scene;
         StartGame(scene, options);
         // Flushed line by line, as a reader watching a long autoplay wants them.

@@ -8,6 +8,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/WriteBatch.h"
 #include "game/scene/CaptureScene.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/StateDump.h"
@@ -53,6 +54,7 @@ int StoppedStatus(int status) {
 
 int RunHeadless(const Options& options) {
     PrepareRun(options);
+    const WriteBatch::Writer writer;
     Scene scene;
     StartGame(scene, options);
     RunFramesUnlessStopped(scene, options.frames);

@@ -7,6 +7,7 @@
 #include "engine/scene/FixedStepRunner.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/WriteBatch.h"
 
 #include <cstdio>
 
@@ -14,6 +15,7 @@ namespace dh {
 
 int RunScreenshot(const Options& options) {
     PrepareRun(options);
+    const WriteBatch::Writer writer;
     Scene scene;
     // The layout and the camera follow the picture from the first frame on.
     SetSceneScreenSize(scene, {static_cast<float>(options.width), static_cast<float>(options.height)});

@@ -9,6 +9,7 @@
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/WriteBatch.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cstdio>
@@ -103,6 +104,7 @@ int RunScript(const Options& options) {
         return 1;
     }
     PrepareRun(options);
+    const WriteBatch::Writer writer;
     Scene scene;
     // Taps and drags land on the screen --size describes, as a screenshot of it shows.
     SetSceneScreenSize(scene, {static_cast<float>(options.width), static_cast<float>(options.height)});

@@ -6,13 +6,13 @@
 
 #include "AllocationCounter.h"
 #include "BusyRun.h"
+#include "Percentile.h"
 
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/FixedStepRunner.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <vector>
@@ -24,14 +24,6 @@ double ThreadMicros() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-double Percentile(std::vector<double> sorted, double p) {
-    if (sorted.empty())
-        return 0.0;
-    std::sort(sorted.begin(), sorted.end());
-    size_t i = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[i];
 }
 
 void FrameSpread(benchmark::State& state, BusyRun::Moment moment) {

@@ -1,11 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/MeshInstances.h"
 #include "engine/render/SeaGrid.h"
 #include "engine/render/Shaders.h"
-
-#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -631,6 +630,10 @@ Renderer::Renderer(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::Create(const RendererConfig& config) {
+    if (std::string whyNot; !LoadGlApi(&whyNot)) {
+        LogTagged("render", "no OpenGL ES library (" + whyNot + "); nothing is drawn");
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     if (!impl->Build()) {
         LogTagged("render", "the GL context cannot run the renderer's programs; nothing is drawn");

@@ -81,9 +81,10 @@ bool DataFolder::Write(std::string_view name, std::string_view contents) {
     std::optional<std::filesystem::path> path = PathOf(name);
     if (!path || !MayReplace(*path) || !FitsInAFile(*path, contents.size()))
         return false;
+    FileChange change{std::string(contents), std::nullopt};
     if (!WriteBatch::IsOpen())
-        return WriteBatch::WriteNow(*path, std::string(contents));
-    WriteBatch::Stage(*path, std::string(contents));
+        return WriteBatch::WriteNow(*path, std::move(change));
+    WriteBatch::Stage(*path, std::move(change));
     return true;
 }
 
@@ -92,9 +93,20 @@ bool DataFolder::Delete(std::string_view name) {
     if (!path || !MayReplace(*path))
         return false;
     if (!WriteBatch::IsOpen())
-        return WriteBatch::WriteNow(*path, std::nullopt);
-    WriteBatch::Stage(*path, std::nullopt);
+        return WriteBatch::WriteNow(*path, {});
+    WriteBatch::Stage(*path, {});
     return true;
+}
+
+void DataFolder::AppendLines(const LineFile& file, std::string_view lines) {
+    std::optional<std::filesystem::path> path = PathOf(file.name);
+    if (!path || !FitsInAFile(*path, lines.size()))
+        return;
+    FileChange change{std::string(lines), file};
+    if (!WriteBatch::IsOpen())
+        WriteBatch::WriteNow(*path, std::move(change));
+    else
+        WriteBatch::Stage(*path, std::move(change));
 }
 
 bool DataFolder::Exists(std::string_view name) {

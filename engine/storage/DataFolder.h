@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/storage/FileRead.h"
+#include "engine/storage/LineFile.h"
 
 #include <filesystem>
 #include <optional>
@@ -37,6 +38,10 @@ public:
     // True when no file of that name is left, including when there was none. Batched
     // as Write is.
     static bool Delete(std::string_view name);
+    // Adds whole lines (each ending in a line break) at the end of a LineFile; batched as
+    // Write is, landing after the batch's other files. A file that cannot take them is
+    // logged under its tag when they land, and the lines are dropped.
+    static void AppendLines(const LineFile& file, std::string_view lines);
     static bool Exists(std::string_view name);
 };
 

@@ -22,15 +22,6 @@ void LogFile(const std::filesystem::path& file, std::string_view problem) {
     LogTagged("storage", file.string() + ": " + std::string(problem));
 }
 
-// A rename is only durable once the folder that holds the name is flushed too.
-void SyncFolder(const std::filesystem::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0)
-        LogFile(dir, "cannot flush the folder: " + ErrnoText(errno));
-    if (fd >= 0)
-        ::close(fd);
-}
-
 } // namespace
 
 bool WriteAll(int fd, std::string_view data) {
@@ -62,9 +53,10 @@ bool FitsInAFile(const std::filesystem::path& file, std::size_t size) {
     return false;
 }
 
-bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents) {
+std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& file,
+                                                    std::string_view contents) {
     if (!FitsInAFile(file, contents.size()))
-        return false;
+        return std::nullopt;
     std::filesystem::path dir = file.parent_path();
     if (dir.empty())
         dir = ".";
@@ -88,7 +80,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
     }
     if (fd < 0) {
         LogFile(file, "cannot create a temporary file: " + ErrnoText(errno));
-        return false;
+        return std::nullopt;
     }
     const char* step = nullptr;
     int err = 0;
@@ -97,7 +89,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
         // Killed mid-write: half a temporary file stays behind, the old file is as it was.
         WriteAll(fd, contents.substr(0, contents.size() / 2));
         ::close(fd);
-        return false;
+        return std::nullopt;
     }
     if (fault == WriteStep::Fail) {
         step = "write";
@@ -113,28 +105,47 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
         step = "close";
         err = errno;
     }
-    if (!step) {
-        fault = NextWriteStep(WriteStepKind::Rename, file);
-        if (fault == WriteStep::Stop)
-            return false;
-        if (fault == WriteStep::Fail) {
-            step = "replace";
-            err = EIO;
-        } else if (::rename(temp.c_str(), file.c_str()) != 0) {
-            step = "replace";
-            err = errno;
-        }
-    }
     if (step) {
         ::unlink(temp.c_str());
         LogFile(file, "cannot " + std::string(step) + ", old file kept: " + ErrnoText(err));
+        return std::nullopt;
+    }
+    return temp;
+}
+
+bool RenameIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& file) {
+    WriteStep fault = NextWriteStep(WriteStepKind::Rename, file);
+    if (fault == WriteStep::Stop)
+        return false;
+    int err = fault == WriteStep::Fail ? EIO : 0;
+    if (err == 0 && ::rename(temp.c_str(), file.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        LogFile(file, "cannot replace, old file kept: " + ErrnoText(err));
         return false;
     }
-    SyncFolder(dir);
     return true;
 }
 
-bool RemoveFile(const std::filesystem::path& file) {
+void SyncFolder(const std::filesystem::path& dir) {
+    const std::filesystem::path& folder = dir.empty() ? std::filesystem::path(".") : dir;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        LogFile(folder, "cannot flush the folder: " + ErrnoText(errno));
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents) {
+    std::optional<std::filesystem::path> temp = WriteTemporary(file, contents);
+    if (!temp || !RenameIntoPlace(*temp, file))
+        return false;
+    SyncFolder(file.parent_path());
+    return true;
+}
+
+bool UnlinkFile(const std::filesystem::path& file) {
     WriteStep fault = NextWriteStep(WriteStepKind::Remove, file);
     if (fault == WriteStep::Stop)
         return false;
@@ -145,8 +156,13 @@ bool RemoveFile(const std::filesystem::path& file) {
         LogFile(file, "cannot delete: " + ErrnoText(err));
         return false;
     }
-    std::filesystem::path dir = file.parent_path();
-    SyncFolder(dir.empty() ? "." : dir);
+    return true;
+}
+
+bool RemoveFile(const std::filesystem::path& file) {
+    if (!UnlinkFile(file))
+        return false;
+    SyncFolder(file.parent_path());
     return true;
 }
 

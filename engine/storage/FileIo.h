@@ -27,9 +27,22 @@ bool FitsInAFile(const std::filesystem::path& file, std::size_t size);
 // file is untouched and the temporary file removed.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view contents);
 
+// The steps of WriteFileAtomic, for a writer that lands several files with one flush of
+// their folder. WriteTemporary: the contents in a new temporary file beside `file`,
+// flushed to the disk; its path, or none (logged, nothing left but what a stop leaves).
+std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& file,
+                                                    std::string_view contents);
+// Renames a temporary file of WriteTemporary over `file`; on failure (logged) it is
+// removed and the old file kept. Durable once the folder is flushed.
+bool RenameIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& file);
+// Makes the names changed in `dir` so far durable; a failure is logged.
+void SyncFolder(const std::filesystem::path& dir);
+
 // Removes the file, flushing its folder; true also when there was none. False (logged)
 // when it stays.
 bool RemoveFile(const std::filesystem::path& file);
+// As RemoveFile, leaving the folder's flush to a later SyncFolder.
+bool UnlinkFile(const std::filesystem::path& file);
 
 // Writes all of `data` to an open file, going on after interrupted writes; false on a
 // write error (errno says which).

@@ -1,6 +1,7 @@
 #include "engine/storage/Journal.h"
 
 #include "engine/storage/FileIo.h"
+#include "engine/storage/LineAppend.h"
 
 #include <charconv>
 #include <cstdint>
@@ -60,7 +61,12 @@ bool IsPlainName(std::string_view name) {
 std::string EncodeJournal(const std::vector<JournalEntry>& entries) {
     std::string out(HEADER);
     for (const JournalEntry& e : entries) {
-        if (e.contents) {
+        if (e.appendAt) {
+            out += "A " + std::to_string(e.name.size()) + " " + std::to_string(*e.appendAt) + " " +
+                   std::to_string(e.contents->size()) + "\n";
+            out += e.name;
+            out += *e.contents;
+        } else if (e.contents) {
             out += "W " + std::to_string(e.name.size()) + " " + std::to_string(e.contents->size()) + "\n";
             out += e.name;
             out += *e.contents;
@@ -91,17 +97,22 @@ std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view text) {
         JournalEntry e;
         std::size_t nameSize = 0;
         std::size_t dataSize = 0;
-        bool write = body.starts_with("W ");
+        std::size_t offset = 0;
+        const bool append = body.starts_with("A ");
+        const bool write = append || body.starts_with("W ");
         if (!write && !body.starts_with("D "))
             return std::nullopt;
         body.remove_prefix(2);
-        if (write ? !TakeNumber(body, ' ', nameSize) || !TakeNumber(body, '\n', dataSize)
-                  : !TakeNumber(body, '\n', nameSize))
+        if (!TakeNumber(body, write ? ' ' : '\n', nameSize) || (append && !TakeNumber(body, ' ', offset)) ||
+            (write && !TakeNumber(body, '\n', dataSize)))
             return std::nullopt;
-        if (!TakeBytes(body, nameSize, e.name) || !IsPlainName(e.name) || dataSize > MAX_FILE_BYTES)
+        if (!TakeBytes(body, nameSize, e.name) || !IsPlainName(e.name) || dataSize > MAX_FILE_BYTES ||
+            offset > MAX_FILE_BYTES)
             return std::nullopt;
         if (write && !TakeBytes(body, dataSize, e.contents.emplace()))
             return std::nullopt;
+        if (append)
+            e.appendAt = offset;
         if (!body.starts_with('\n'))
             return std::nullopt;
         body.remove_prefix(1);
@@ -110,11 +121,37 @@ std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view text) {
     return entries;
 }
 
-bool ApplyJournalEntries(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries) {
+bool ApplyJournalEntries(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries,
+                         bool flushLines) {
     bool ok = true;
+    bool renamed = false;
+    for (const JournalEntry& e : entries) {
+        const std::filesystem::path file = dir / e.name;
+        if (e.appendAt)
+            continue;
+        if (e.contents) {
+            std::optional<std::filesystem::path> temp = WriteTemporary(file, *e.contents);
+            ok = temp && RenameIntoPlace(*temp, file) && ok;
+        } else {
+            ok = UnlinkFile(file) && ok;
+        }
+        renamed = true;
+    }
+    if (renamed)
+        SyncFolder(dir);
+    // Lines tell of what the files hold: they go only once the files are in place, and
+    // wait for the next try with them otherwise.
+    if (!ok)
+        return false;
+    bool appended = false;
     for (const JournalEntry& e : entries)
-        ok = (e.contents ? WriteFileAtomic(dir / e.name, *e.contents) : RemoveFile(dir / e.name)) && ok;
-    return ok;
+        if (e.appendAt)
+            appended = WriteLinesAt(dir / e.name, *e.appendAt, *e.contents,
+                                    e.logTag.empty() ? "storage" : e.logTag) ||
+                       appended;
+    if (appended && flushLines)
+        FlushAppendedFiles();
+    return true;
 }
 
 } // namespace dh

@@ -120,8 +120,8 @@ bool Prefs::Save() {
         return false;
     std::string contents = Contents(s.values);
     if (WriteBatch::IsOpen()) {
-        WriteBatch::Stage(s.file, contents);
-    } else if (!WriteBatch::WriteNow(s.file, contents)) {
+        WriteBatch::Stage(s.file, {contents, std::nullopt});
+    } else if (!WriteBatch::WriteNow(s.file, {contents, std::nullopt})) {
         return false;
     }
     s.written = std::move(contents);

@@ -4,10 +4,13 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileIo.h"
 #include "engine/storage/Journal.h"
+#include "engine/storage/LineAppend.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SaveListener.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -19,7 +22,7 @@ namespace {
 
 constexpr std::string_view TAG = "storage";
 
-using Files = std::map<std::filesystem::path, std::optional<std::string>>;
+using Files = std::map<std::filesystem::path, FileChange>;
 
 struct BatchState {
     // The open batch: touched by the frame's thread only.
@@ -27,6 +30,9 @@ struct BatchState {
     Files staged;
 
     std::mutex mutex;
+    // Held by the writer thread from taking a batch to clearing it, so that a reader of
+    // added lines never finds them both on the disk and still in hand. Taken before `mutex`.
+    std::mutex landingMutex;
     std::condition_variable wake;
     std::condition_variable idle;
     // Committed and not landed yet, or failed to land and waiting for the next commit.
@@ -44,31 +50,60 @@ BatchState& State() {
     return state;
 }
 
-// Later entries win: `newer` laid over `older`.
-void LayOver(Files& older, Files&& newer) {
-    for (auto& [file, contents] : newer)
-        older.insert_or_assign(file, std::move(contents));
+// `newer` laid over `older`: added lines follow what came before them.
+void LayOver(FileChange& older, FileChange&& newer) {
+    if (!newer.lines) {
+        older = std::move(newer);
+    } else if (!older.contents) {
+        // Lines added to a deleted file make it afresh.
+        older.contents = std::move(newer.contents);
+        older.lines.reset();
+    } else {
+        *older.contents += *newer.contents;
+    }
 }
 
-bool ApplyOne(const std::filesystem::path& file, const std::optional<std::string>& contents) {
-    return contents ? WriteFileAtomic(file, *contents) : RemoveFile(file);
+void LayOver(Files& older, Files&& newer) {
+    for (auto& [file, change] : newer) {
+        auto it = older.find(file);
+        if (it == older.end())
+            older.emplace(file, std::move(change));
+        else
+            LayOver(it->second, std::move(change));
+    }
+}
+
+// The record's entry for one change; none when lines cannot be added to the file, which
+// drops them (logged).
+std::optional<JournalEntry> EntryOf(const std::filesystem::path& file, const FileChange& change) {
+    JournalEntry entry{file.filename().string(), change.contents, std::nullopt, {}};
+    if (change.lines) {
+        entry.appendAt = PrepareLineAppend(file, *change.lines, *entry.contents);
+        if (!entry.appendAt)
+            return std::nullopt;
+        entry.logTag = change.lines->logTag;
+    }
+    return entry;
 }
 
 // Makes every file of the batch durable, as one. Files outside the data folder cannot
 // be named by its record and land on their own after it.
 bool Land(const Files& files, const std::filesystem::path& root) {
     std::vector<JournalEntry> inFolder;
-    std::vector<const Files::value_type*> outside;
+    std::vector<std::pair<std::filesystem::path, JournalEntry>> outside;
     const std::filesystem::path folder = (root / "x").parent_path();
-    for (const auto& entry : files) {
-        if (!root.empty() && entry.first.parent_path() == folder)
-            inFolder.push_back({entry.first.filename().string(), entry.second});
+    for (const auto& [file, change] : files) {
+        std::optional<JournalEntry> entry = EntryOf(file, change);
+        if (!entry)
+            continue;
+        if (!root.empty() && file.parent_path() == folder)
+            inFolder.push_back(std::move(*entry));
         else
-            outside.push_back(&entry);
+            outside.emplace_back(file, std::move(*entry));
     }
     bool ok = true;
     if (inFolder.size() < 2) {
-        ok = ApplyJournalEntries(root, inFolder);
+        ok = ApplyJournalEntries(root, inFolder, false);
     } else {
         std::string record = EncodeJournal(inFolder);
         const std::filesystem::path journal = root / JOURNAL_FILE;
@@ -76,27 +111,44 @@ bool Land(const Files& files, const std::filesystem::path& root) {
             LogTagged(TAG,
                       "a batch of " + std::to_string(record.size()) +
                           " bytes is too large for the write-ahead record; its files are written one by one");
-            ok = ApplyJournalEntries(root, inFolder);
+            ok = ApplyJournalEntries(root, inFolder, true);
         } else if (!WriteFileAtomic(journal, record)) {
             return false;
         } else {
-            // The record may only go once every file it names is in place, or a relaunch
-            // would find a mixture; left behind, it is replayed or rewritten by the next commit.
-            ok = ApplyJournalEntries(root, inFolder) && RemoveFile(journal);
+            // The record may only go once every file it names is in place and flushed, or a
+            // relaunch would find a mixture; left behind, it is replayed or rewritten by the
+            // next commit. Its removal is made durable by the next flush of the folder: until
+            // then a relaunch replays files that are already in place.
+            ok = ApplyJournalEntries(root, inFolder, true) && UnlinkFile(journal);
         }
     }
-    for (const auto* entry : outside)
-        ok = ApplyOne(entry->first, entry->second) && ok;
+    for (const auto& [file, entry] : outside)
+        ok = ApplyJournalEntries(file.parent_path(), {entry}, false) && ok;
     return ok;
 }
 
+// Lands the queue's batches on the writer thread, and flushes appended lines when they
+// are due even if no batch comes.
 void WriterLoop() {
     BatchState& s = State();
     std::unique_lock lock(s.mutex);
     for (;;) {
-        s.wake.wait(lock, [&] { return s.stop || s.fresh; });
+        const auto woken = [&] { return s.stop || s.fresh; };
+        if (std::optional<double> due = SecondsUntilAppendFlush()) {
+            if (!s.wake.wait_for(lock, std::chrono::duration<double>(std::max(*due, 0.0)), woken)) {
+                lock.unlock();
+                FlushAppendedFiles();
+                lock.lock();
+                continue;
+            }
+        } else {
+            s.wake.wait(lock, woken);
+        }
         if (!s.fresh)
             break;
+        lock.unlock();
+        const std::lock_guard landingLock(s.landingMutex);
+        lock.lock();
         s.landing.swap(s.queued);
         s.fresh = false;
         std::filesystem::path root = s.root;
@@ -135,6 +187,8 @@ bool CommitStaged() {
     s.queued.clear();
     lock.unlock();
     NotifySaveCompleted();
+    if (std::optional<double> due = SecondsUntilAppendFlush(); due && *due <= 0.0)
+        FlushAppendedFiles();
     return true;
 }
 
@@ -156,36 +210,56 @@ bool WriteBatch::IsOpen() {
     return State().depth > 0;
 }
 
-void WriteBatch::Stage(const std::filesystem::path& file, std::optional<std::string> contents) {
-    State().staged.insert_or_assign(file, std::move(contents));
+void WriteBatch::Stage(const std::filesystem::path& file, FileChange change) {
+    LayOver(State().staged, Files{{file, std::move(change)}});
 }
 
-bool WriteBatch::WriteNow(const std::filesystem::path& file, std::optional<std::string> contents) {
+bool WriteBatch::WriteNow(const std::filesystem::path& file, FileChange change) {
     BatchState& s = State();
     {
         std::unique_lock lock(s.mutex);
         if (!s.writer.joinable() && s.queued.empty()) {
-            const bool landed = ApplyOne(file, contents);
+            const bool landed = Land({{file, std::move(change)}}, DataFolder::Root());
             lock.unlock();
             if (landed)
                 NotifySaveCompleted();
             return landed;
         }
     }
-    s.staged.insert_or_assign(file, std::move(contents));
+    Stage(file, std::move(change));
     return CommitStaged();
 }
 
 std::optional<std::optional<std::string>> WriteBatch::Pending(const std::filesystem::path& file) {
     BatchState& s = State();
-    if (auto it = s.staged.find(file); it != s.staged.end())
-        return it->second;
-    std::lock_guard lock(s.mutex);
-    if (auto it = s.queued.find(file); it != s.queued.end())
-        return it->second;
-    if (auto it = s.landing.find(file); it != s.landing.end())
-        return it->second;
-    return std::nullopt;
+    auto layersOf = [&] {
+        std::vector<FileChange> layers; // oldest first
+        {
+            std::lock_guard lock(s.mutex);
+            for (const Files* files : {&s.landing, &s.queued})
+                if (auto it = files->find(file); it != files->end())
+                    layers.push_back(it->second);
+        }
+        if (auto it = s.staged.find(file); it != s.staged.end())
+            layers.push_back(it->second);
+        return layers;
+    };
+    std::vector<FileChange> layers = layersOf();
+    if (layers.empty())
+        return std::nullopt;
+    if (!layers.back().lines)
+        return layers.back().contents;
+    // Lines added go after what lies under them, which may be the disk: read while no
+    // batch is landing.
+    const std::lock_guard landingLock(s.landingMutex);
+    layers = layersOf();
+    size_t base = layers.size();
+    while (base > 0 && layers[base - 1].lines)
+        --base;
+    std::optional<std::string> contents = base == 0 ? ReadWholeFile(file) : layers[base - 1].contents;
+    for (size_t i = base; i < layers.size(); ++i)
+        contents = contents.value_or("") + *layers[i].contents;
+    return contents;
 }
 
 void WriteBatch::Recover(const std::filesystem::path& dataFolder) {
@@ -210,14 +284,20 @@ void WriteBatch::Recover(const std::filesystem::path& dataFolder) {
         RemoveFile(journal);
         return;
     }
-    if (ApplyJournalEntries(dataFolder, *entries) && RemoveFile(journal)) {
+    if (ApplyJournalEntries(dataFolder, *entries, true) && RemoveFile(journal)) {
         LogTagged(TAG, "finished a commit cut short: " + std::to_string(entries->size()) + " files");
         return;
     }
-    // Reads see the commit's files and the next commit tries them again.
+    // Reads see the commit's files and the next commit tries them again; its lines go at
+    // the end of their file then, which is never set aside for them.
     std::lock_guard lock(s.mutex);
-    for (JournalEntry& e : *entries)
-        s.queued.insert_or_assign(dataFolder / e.name, std::move(e.contents));
+    for (JournalEntry& e : *entries) {
+        FileChange change{std::move(e.contents), std::nullopt};
+        if (e.appendAt)
+            change.lines =
+                LineFile{e.name, e.name, std::numeric_limits<std::size_t>::max(), std::string(TAG)};
+        LayOver(s.queued, Files{{dataFolder / e.name, std::move(change)}});
+    }
 }
 
 void WriteBatch::StartWriter() {
@@ -233,19 +313,25 @@ void WriteBatch::StopWriter() {
     BatchState& s = State();
     {
         std::lock_guard lock(s.mutex);
-        if (!s.writer.joinable())
+        if (!s.writer.joinable()) {
+            FlushAppendedFiles();
             return;
+        }
         s.stop = true;
     }
     s.wake.notify_one();
     s.writer.join();
     s.writer = std::thread();
+    FlushAppendedFiles();
 }
 
 void WriteBatch::Drain() {
     BatchState& s = State();
-    std::unique_lock lock(s.mutex);
-    s.idle.wait(lock, [&] { return !s.writer.joinable() || (!s.fresh && s.landing.empty()); });
+    {
+        std::unique_lock lock(s.mutex);
+        s.idle.wait(lock, [&] { return !s.writer.joinable() || (!s.fresh && s.landing.empty()); });
+    }
+    FlushAppendedFiles();
 }
 
 } // namespace dh

@@ -10,12 +10,13 @@ enum class WriteStepKind {
     Temporary, // a temporary file created and written
     Rename,    // a temporary file renamed over its target
     Remove,    // a file removed
+    Append,    // lines appended to a LineFile
 };
 
 // Faults injected into the storage layer's writes, for tests: the write layer counts
-// its steps (a temporary file written, a file renamed into place, a file removed) and
-// can be told to fail one of them, as a full disk would, or to stop at one, as if the
-// app were killed there. Off unless a test turns it on.
+// its steps (a temporary file written, a file renamed into place, a file removed, lines
+// appended) and can be told to fail one of them, as a full disk would, or to stop at
+// one, as if the app were killed there. Off unless a test turns it on.
 class WriteFaults {
 public:
     // Step `step` (counted from 1) and every later one do nothing, as if the process

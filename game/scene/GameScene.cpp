@@ -13,10 +13,9 @@
 #include "game/fx/MyTween.h"
 #include "game/scene/DataAssets.h"
 #include "game/scene/Decorations.h"
-#include "game/scene/IslandTemplates.h"
+#include "game/scene/PackagedIslands.h"
 #include "game/scene/ParticleTemplates.h"
 #include "game/scene/PauseBuilder.h"
-#include "game/scene/ResourceTemplates.h"
 #include "game/scene/SceneConfig.h"
 #include "game/scene/ScreenBuilder.h"
 #include "game/scene/ScreenConfig.h"
@@ -67,10 +66,9 @@ void BuildSurroundings(Scene& scene) {
 void BuildLevelManager(Scene& scene, const SceneConfig& config, const DataAssets& assets) {
     LevelManager& manager = scene.CreateNode("LevelManager").AddComponent<LevelManager>();
     manager.enemyPrefab = EnemyTemplates(assets.unitKinds.enemies, std::max(Prefs::GetInt(PREF_LEVEL), 0));
-    IslandTemplates islands =
-        IslandTemplates::Load("islands.json", ResourceTemplates::Load("resources.json"));
-    manager.levelsPrefabs = std::move(islands.handMade);
-    manager.randomLevles = std::move(islands.random);
+    const IslandTemplates& islands = PackagedIslands();
+    manager.levelsPrefabs = islands.handMade;
+    manager.randomLevles = islands.random;
     manager.islandRotation = config.islandRotation;
 }
 

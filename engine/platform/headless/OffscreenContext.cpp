@@ -1,11 +1,9 @@
 #include "engine/platform/headless/OffscreenContext.h"
 
 #include "engine/log/Log.h"
+#include "engine/platform/headless/EglApi.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/SoftwareRasteriser.h"
-
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GLES3/gl3.h>
 
 #include <cstring>
 
@@ -59,6 +57,10 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
                                                            Multisampling multisampling) {
     if (width <= 0 || height <= 0) {
         LogTagged("render", "offscreen size must be positive");
+        return nullptr;
+    }
+    if (std::string whyNot; !LoadEglApi(&whyNot) || !LoadGlApi(&whyNot)) {
+        LogTagged("render", "offscreen rendering unavailable: " + whyNot);
         return nullptr;
     }
     EGLDisplay display = SurfacelessDisplay();

@@ -1,9 +1,9 @@
 #include "engine/platform/sdl/SdlFrontEnd.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/SoftwareRasteriser.h"
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <filesystem>
@@ -114,6 +114,8 @@ namespace {
 
 // Asked of the context just made current.
 bool OnSoftwareRasteriser() {
+    if (!LoadGlApi(nullptr))
+        return false;
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name && IsSoftwareRasteriser(name);
 }

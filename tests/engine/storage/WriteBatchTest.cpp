@@ -191,6 +191,7 @@ TEST_F(Batches, TheRecordCarriesAnyBytesAndDeletions) {
         {"empty", std::string()},
         {"level.json", std::nullopt},
         {"end 0123", "end 0123456789abcdef\n"},
+        {"events.jsonl", "A 1 2 3\n", 1234},
     };
     std::optional<std::vector<JournalEntry>> back = DecodeJournal(EncodeJournal(entries));
     ASSERT_TRUE(back);
@@ -198,6 +199,7 @@ TEST_F(Batches, TheRecordCarriesAnyBytesAndDeletions) {
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ((*back)[i].name, entries[i].name);
         EXPECT_EQ((*back)[i].contents, entries[i].contents);
+        EXPECT_EQ((*back)[i].appendAt, entries[i].appendAt);
     }
 }
 

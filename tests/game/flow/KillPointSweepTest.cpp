@@ -299,7 +299,8 @@ TEST_F(KillPointSweep, AKillAtAnyWriteOfAFirstSessionRelaunchesBeforeOrAfterTheA
         std::erase_if(expected, [](const auto& f) { return f.first.front() == '.'; });
         EXPECT_EQ(FolderFiles(folder.Path(), false), expected);
     }
-    EXPECT_EQ(kinds.size(), 5u) << "the record written, renamed and removed, a save written and renamed";
+    EXPECT_EQ(kinds.size(), 6u)
+        << "the record written, renamed and removed, a save written and renamed, analytics appended";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/log/Log.h"
+#include "engine/storage/WriteFaults.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSave.h"
 #include "game/flow/ReadWriteJson.h"
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,6 +162,78 @@ TEST_F(Relaunches, LeavingTheCompleteWindowAnyWayMovesOnWithTheSalePaidOnce) {
         EXPECT_EQ(BoardUnits(), board);
         EXPECT_EQ(Money().totalMoney, paid);
         EXPECT_EQ(log.Count("FinishLevel\nlevel number\n0\n"), 1);
+    }
+}
+
+// Every file of the data folder, hidden ones (the write-ahead record, temporary files)
+// included: what a kill leaves behind.
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in),
+                                                   std::istreambuf_iterator<char>()};
+    }
+    return files;
+}
+
+// The analytics service's lines telling that `level` was won.
+int WinsReported(const std::filesystem::path& folder, int level) {
+    std::ifstream in(folder / "analytics.jsonl");
+    const std::string won =
+        R"("event":"game finished","won":true,"score":100.0,"level":")" + std::to_string(level) + "\"";
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        count += line.find(won) != std::string::npos;
+    return count;
+}
+
+TEST_F(Relaunches, AKillAtAnyWriteOfTheLastRunReportsTheLevelWonOnceWhateverIsPlayedAgain) {
+    struct KillPoint {
+        uint64_t step;
+        std::map<std::string, std::string> files;
+    };
+    // A crew bought and an island left bare: the next run wins the level.
+    auto clearTheIsland = [this] {
+        for (const Ref<Resurce>& resurce : Level::Instance()->Resurses())
+            resurce->Dead();
+        ASSERT_TRUE(PlayARun());
+        ASSERT_TRUE(WindowShown("LevelCompleteWindow"));
+    };
+    Store(PREF_TUT_STEP, TutorialManager::STEP_COUNT);
+    Store(PREF_MONEY, 30);
+    Launch();
+    WaitForTheBoat();
+    Press("BuyUnit1");
+    Frames(1);
+    std::vector<KillPoint> points;
+    WriteFaults::Clear();
+    WriteFaults::Watch([&](uint64_t step, WriteStepKind, const std::filesystem::path&) {
+        points.push_back({step, FolderFiles(folder.Path())});
+    });
+    clearTheIsland();
+    WriteFaults::Watch({});
+    WriteFaults::Clear();
+    ASSERT_EQ(WinsReported(folder.Path(), 0), 1);
+    ASSERT_FALSE(points.empty());
+
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE("killed at step " + std::to_string(point.step));
+        scene.reset();
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        for (const auto& [name, contents] : point.files)
+            folder.Put(name, contents);
+        KillAndLaunch();
+        if (Prefs::GetInt(PREF_LEVEL) == 0) {
+            // Before the win: the player clears the island again, and the win is told then.
+            WaitForTheBoat();
+            clearTheIsland();
+            Press("CompleteButton");
+            Frames(1);
+        }
+        EXPECT_EQ(Prefs::GetInt(PREF_LEVEL), 1);
+        EXPECT_EQ(WinsReported(folder.Path(), 0), 1);
     }
 }
 
