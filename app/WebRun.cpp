@@ -5,9 +5,11 @@
 #include "app/WebStateHook.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenAlOutput.h"
+#include "engine/haptics/HapticsSystem.h"
 #include "engine/log/Log.h"
 #include "engine/platform/web/WebFrontEnd.h"
 #include "engine/platform/web/WebSaves.h"
+#include "engine/platform/web/WebVibration.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -80,6 +82,7 @@ int RunWeb(const Options& given) {
             game.scene.System<AudioSystem>().SetOutput(std::move(sound));
         else
             LogTagged("audio", noSound + "; the game plays silent");
+        game.scene.System<HapticsSystem>().SetMotor(WebVibrationMotor());
         game.session = std::make_unique<DesktopSession>(game.scene, game.window->DrawableWidth(),
                                                         game.window->DrawableHeight());
         StartGame(game.scene, options);

@@ -12,6 +12,7 @@
 #include "game/flow/ReadWriteJson.h"
 #include "game/flow/SaveKeys.h"
 #include "game/flow/UnitsSave.h"
+#include "game/fx/HapticsManager.h"
 #include "game/fx/ParticlesManager.h"
 #include "game/fx/SoundManager.h"
 #include "game/services/MainAnalitics.h"
@@ -162,6 +163,7 @@ void MergeManager::InstUnit(const std::string& id, int level, int gridIndex) {
 void MergeManager::BuyUnit(const std::string& id) {
     if (InstUnit(id, 0)) {
         PlayGameSound(GameSound::Purchase);
+        PlayGameHaptic(GameHaptic::Purchase);
         const UnitParamsData* params = mergeData->GetUnitParamsData(id, 0);
         MoneyManager* money = MoneyManager::Instance();
         if (params && money)
@@ -259,6 +261,7 @@ bool MergeManager::Merge(Unit* a, Unit* b) {
     if (ParticlesManager* particles = ParticlesManager::Instance())
         particles->InitMergeParticle(position);
     PlayGameSound(GameSound::Merge, level);
+    PlayGameHaptic(GameHaptic::Merge);
     Destroy(a->Node());
     Destroy(b->Node());
     // Saved in the frame of the drop, which also stores the tutorial's step: the two

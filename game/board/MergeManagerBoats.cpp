@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/board/MoneyManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/fx/HapticsManager.h"
 #include "game/fx/SoundManager.h"
 #include "game/island/Level.h"
 #include "game/island/LevelRandom.h"
@@ -83,6 +84,7 @@ void MergeManager::BuyNewBoat() {
     Prefs::Save();
     BuyBoat(levelBoat);
     PlayGameSound(GameSound::BoatBought);
+    PlayGameHaptic(GameHaptic::Purchase);
     if (MainUI* ui = MainUI::Instance()) {
         ui->ShowBuyButtons(true);
         if (ui->buyButtonsPanel)
@@ -175,6 +177,7 @@ void MergeManager::UpgradeBoat() {
     }
     currentBoat->Upgrade();
     PlayGameSound(GameSound::CellOpened);
+    PlayGameHaptic(GameHaptic::Purchase);
     if (MoneyManager* money = MoneyManager::Instance())
         money->Buy(currentBoat->PriceUpgrade());
 }

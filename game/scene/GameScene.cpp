@@ -9,6 +9,7 @@
 #include "game/board/MoneyManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/fx/HapticsManager.h"
 #include "game/fx/MyTween.h"
 #include "game/scene/DataAssets.h"
 #include "game/scene/Decorations.h"
@@ -116,6 +117,7 @@ void BuildManagers(Scene& scene, const SceneConfig& config, DataAssets& assets, 
 
     BuildParticles(scene);
     BuildSounds(scene);
+    scene.CreateNode("HapticsManager").AddComponent<HapticsManager>();
     scene.CreateNode("MyTween").AddComponent<MyTween>();
     if (withTutorial && TutorialManager::HasStepLeftOnFirstLevel())
         BuildTutorial(scene);

@@ -19,7 +19,7 @@ namespace {
 constexpr float PAUSE_BUTTON_SIDE = 140.0f;
 constexpr Vec2 PAUSE_BUTTON_PLACE{-40.0f, -136.0f};
 constexpr int PAUSE_CANVAS_ORDER = 10; // over the screen, the tutorial and the sale labels
-constexpr Vec2 PANEL_SIZE{880.0f, 1160.0f};
+constexpr Vec2 PANEL_SIZE{880.0f, 1360.0f};
 constexpr Vec2 BUTTON_SIZE{640.0f, 160.0f};
 constexpr float BUTTON_GAP = 40.0f;
 constexpr Color PAUSE_BUTTON_COLOR = Color(0.0f, 0.0f, 0.0f, 0.45f);
@@ -75,13 +75,16 @@ Ref<SceneNode> BuildPausePanel(Scene& scene) {
     sound.OnClick().Add(call(&PausePanel::ToggleSound));
     Button& music = AddPanelButton(panel, "MusicButton", 2, SWITCH_COLOR, pause.musicOn);
     music.OnClick().Add(call(&PausePanel::ToggleMusic));
-    AddPanelButton(panel, "RestartLevelButton", 3, SWITCH_COLOR, "Restart level")
+    Button& vibration = AddPanelButton(panel, "VibrationButton", 3, SWITCH_COLOR, pause.vibrationOn);
+    vibration.OnClick().Add(call(&PausePanel::ToggleVibration));
+    AddPanelButton(panel, "RestartLevelButton", 4, SWITCH_COLOR, "Restart level")
         .OnClick()
         .Add(call(&PausePanel::RestartLevel));
 
     pause.window = Ref<SceneNode>(window);
     pause.soundCaption = CaptionOf(sound);
     pause.musicCaption = CaptionOf(music);
+    pause.vibrationCaption = CaptionOf(vibration);
     return Ref<SceneNode>(button);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "game/board/MergeManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/fx/HapticsManager.h"
 #include "game/fx/SoundManager.h"
 #include "game/island/Level.h"
 #include "game/ui/TutorialManager.h"
@@ -101,6 +102,7 @@ void MainUI::ShowUpgradeBoatButton(bool b) {
 void MainUI::LevelComplite() {
     SetShown(levelCompliteWindow, true);
     PlayGameSound(GameSound::LevelComplete);
+    PlayGameHaptic(GameHaptic::LevelComplete);
 }
 
 void MainUI::ShowRestart() {

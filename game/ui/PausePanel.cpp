@@ -1,6 +1,7 @@
 #include "game/ui/PausePanel.h"
 
 #include "engine/scene/Scene.h"
+#include "game/fx/HapticsManager.h"
 #include "game/fx/SoundManager.h"
 #include "game/ui/MainUI.h"
 
@@ -31,6 +32,12 @@ void PausePanel::ToggleMusic() {
     ShowSwitches();
 }
 
+void PausePanel::ToggleVibration() {
+    if (HapticsManager* haptics = HapticsManager::Instance())
+        haptics->SetVibrationOn(!haptics->VibrationOn());
+    ShowSwitches();
+}
+
 void PausePanel::RestartLevel() {
     if (MainUI* ui = MainUI::Instance())
         ui->Restart();
@@ -42,6 +49,9 @@ void PausePanel::ShowSwitches() {
         soundCaption->SetText(!sounds || sounds->SoundOn() ? soundOn : soundOff);
     if (musicCaption)
         musicCaption->SetText(!sounds || sounds->MusicOn() ? musicOn : musicOff);
+    HapticsManager* haptics = HapticsManager::Instance();
+    if (vibrationCaption)
+        vibrationCaption->SetText(!haptics || haptics->VibrationOn() ? vibrationOn : vibrationOff);
 }
 
 } // namespace dh

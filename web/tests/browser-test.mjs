@@ -1,7 +1,9 @@
 // The page in Debian's chromium, headless, on a phone-sized screen with touch: loads
 // without a console error, starts a run from a tapped Start, merges two units dragged
-// with a finger, keeps the board across a closed and reopened page, stops game time
-// while hidden, keeps a purchase when the page is closed at once; its manifest names
+// with a finger, ticks the phone's vibration on the purchase and the merge, keeps the
+// board across a closed and reopened page, stops game time while hidden, keeps a
+// purchase when the page is closed at once, stays still once Vibration is switched off
+// in the pause window, even after a relaunch; its manifest names
 // its icons, it plays offline after one load, and a new build replaces the cache whole. Usage: node browser-test.mjs SITE_FOLDER [SCREENSHOT.png]
 import { chromium } from "../node_modules/playwright-core/index.mjs";
 import { stampSite } from "../stamp-site.mjs";
@@ -27,6 +29,12 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "deckhands-browser-"));
 const browser = await chromium.launchPersistentContext(profile, {
     executablePath: "/usr/bin/chromium", args: CHROMIUM_ARGS, ...PHONE });
+// Headless chromium has no motor: every page records its pulses (navigator.vibrate) instead.
+await browser.addInitScript(() => {
+    window.pulses = [];
+    navigator.vibrate = (pattern) => window.pulses.push(pattern) > 0;
+});
+const pulses = (page) => page.evaluate(() => window.pulses);
 
 const failures = [];
 const consoleErrors = [];
@@ -115,7 +123,7 @@ await check("a touch tap on Start starts a run", async () => {
     expect(s.island.units.length > 0, "the run has no units ashore");
 });
 
-await check("a touch drag merges two units", async () => {
+await check("a touch drag merges two units, and the purchase and the merge each tick", async () => {
     // The run pays for a second woodcutter; the two of level 0 merge into one of level 1.
     await waitFor(page, () => window.deckhands.state().mergePhaseOpen);
     await tapButton(page, "BuyUnit1");
@@ -129,6 +137,8 @@ await check("a touch drag merges two units", async () => {
     s = await waitFor(page, () => window.deckhands.state().boat.cells.filter((c) => c.unit).length === 1);
     const merged = units(s)[0];
     expect(merged.cell === b.cell && merged.level === a.level + 1, `not merged: ${JSON.stringify(units(s))}`);
+    const felt = await pulses(page);
+    expect(JSON.stringify(felt) === "[15,15]", `pulses: ${JSON.stringify(felt)}`);
 });
 
 await check("a closed and reopened page keeps the board", async () => {
@@ -194,6 +204,50 @@ await check("a page closed right after a purchase keeps it", async () => {
     expect(JSON.stringify(units(s)) === JSON.stringify(units(bought)),
         `board ${JSON.stringify(units(s))}, was ${JSON.stringify(units(bought))}`);
     expect(s.balance === bought.balance, `balance ${s.balance}, was ${bought.balance}`);
+});
+
+// A run, and the merge phase again: a cleared island is left through its window.
+async function runAndReturn(page) {
+    await tapButton(page, "StartButton");
+    await waitFor(page, () => window.deckhands.state().phase === "run");
+    const s = await waitFor(page, () => {
+        const now = window.deckhands.state();
+        return now.mergePhaseOpen || now.phase === "complete";
+    });
+    if (s.phase === "complete") {
+        await tapButton(page, "CompleteButton");
+        await waitFor(page, () => window.deckhands.state().mergePhaseOpen);
+    }
+}
+
+await check("with Vibration off in the pause window, a purchase and a merge stay still, after a relaunch too",
+    async () => {
+    await waitFor(page, () => window.deckhands.state().mergePhaseOpen);
+    await tapButton(page, "PauseButton");
+    const copiesBefore = (await state(page)).saves.started;
+    await tapButton(page, "VibrationButton");
+    // The switch is flushed at once; the page goes only once the browser's copy of it is done.
+    await waitFor(page, (n) => { const s = window.deckhands.state().saves; return s.started > n && !s.busy; },
+        copiesBefore);
+    await tapButton(page, "ResumeButton");
+    await page.close();
+    page = await openGame();
+    await waitFor(page, () => window.deckhands.state().mergePhaseOpen);
+    await runAndReturn(page);
+    const newWoodcutters = (s) => units(s).filter((u) => u.id === "1" && u.level === 0);
+    let s = await state(page);
+    do {
+        const count = units(s).length;
+        await tapButton(page, "BuyUnit1");
+        s = await waitFor(page, (n) => window.deckhands.state().boat.cells.filter((c) => c.unit).length > n, count);
+    } while (newWoodcutters(s).length < 2);
+    const [a, b] = newWoodcutters(s);
+    const points = await page.evaluate(([f, t]) => window.deckhands.dragPoints(f, t), [a.cell, b.cell]);
+    await touchDrag(page, await onPage(page, points.slice(0, 2)), await onPage(page, points.slice(2)));
+    await waitFor(page, (n) => window.deckhands.state().boat.cells.filter((c) => c.unit).length === n,
+        units(s).length - 1);
+    const felt = await pulses(page);
+    expect(felt.length === 0, `pulses: ${JSON.stringify(felt)}`);
 });
 
 await check("the manifest parses and names icons that exist", async () => {
