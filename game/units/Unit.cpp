@@ -13,6 +13,7 @@
 #include "game/ui/InfoPanels.h"
 #include "game/ui/UnitPanel.h"
 #include "game/units/BackPackMono.h"
+#include "game/units/UnitAnimationEventHandler.h"
 #include "game/units/WariorStateMachine.h"
 
 namespace dh {
@@ -170,6 +171,11 @@ void Unit::OnTriggerEnter(Collider& other) {
 void Unit::OnTriggerStay(Collider& other) {
     if (std::shared_ptr<IUnitState> state = currentState)
         state->TriggerStayHandler(other);
+}
+
+void Unit::OnDestroy() {
+    if (UnitAnimationEventHandler* handler = animationEventHandler.Get())
+        handler->onChop = nullptr;
 }
 
 bool Unit::Equals(const Ref<Object>& other) const {
