@@ -5,9 +5,9 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace dh {
 
@@ -15,7 +15,12 @@ namespace {
 
 // Bitwise, unlike ==, which takes -0 for +0: a skipped write must leave the very bits.
 bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    // memcpy, not std::bit_cast, which the web build's library lacks.
+    uint32_t ua = 0;
+    uint32_t ub = 0;
+    std::memcpy(&ua, &a, sizeof ua);
+    std::memcpy(&ub, &b, sizeof ub);
+    return ua == ub;
 }
 bool SameBits(Vec3 a, Vec3 b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
