@@ -159,13 +159,10 @@ void Resurce::SetDestroyEffect() {
         // shortens the outward throw, as the landing height is the resource's base.
         const Vec3 away = Vec3{centre.x - from.x, centre.y, centre.z - from.z}.Normalized() * BREAK_DISTANCE;
         piece->SetParent(nullptr, true);
-        Ref<SceneNode> thrown(piece);
+        // The jump dies with the piece, so its completion never meets a freed one.
         tweens.Jump(*piece, {from.x - away.x, centre.y, from.z - away.z}, BREAK_HEIGHT, 1, BREAK_SECONDS)
             .SetEase(Ease::InSine)
-            .OnComplete([thrown] {
-                if (SceneNode* landed = thrown.Get())
-                    Destroy(*landed);
-            });
+            .OnComplete([piece] { Destroy(*piece); });
         tweens.Rotate(*piece, Tools::RandomRotation().EulerAngles(), BREAK_SECONDS);
     }
     groupsPartOfRes.pop_back();
