@@ -6,6 +6,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
+#include "engine/scene/NodePool.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/ConstParams.h"
@@ -123,7 +124,8 @@ SceneNode* Resurce::InstResurceBackpack() {
         LogTagged("island", "resource " + Node().Name() + " has no carried-piece template");
         return nullptr;
     }
-    return &GetScene().Spawn(resBackpackPrefab, Node().Position(), Quat::Identity());
+    // Every blow of a harvest carries pieces off, and deliveries put them back.
+    return &GetScene().System<NodePool>().Take(resBackpackPrefab, Node().Position(), Quat::Identity());
 }
 
 void Resurce::ExtractionEffect() {
