@@ -248,7 +248,7 @@ TEST_F(PhysicsTrigger, AWalkingCrowdMeetsThePairsAnAllPairsCheckFindsStepAfterSt
     Random::Seed(5);
     std::vector<Collider*> all;
     auto add = [&](int i) {
-        SceneNode& n = scene.CreateNode("c" + std::to_string(i));
+        SceneNode& n = scene.CreateNode(std::to_string(i));
         n.SetPosition({Random::Range(-4.0f, 4.0f), 0.0f, Random::Range(-4.0f, 4.0f)});
         n.SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
         Collider* c = nullptr;
