@@ -28,6 +28,10 @@ void Report(benchmark::State& state, const BusyRun& run, const DrawList& last) {
     state.counters["meshes"] = static_cast<double>(last.meshes.size());
     state.counters["particles"] = static_cast<double>(last.particles.size());
     state.counters["overlay"] = static_cast<double>(last.overlay.size());
+    size_t triangles = 0;
+    for (const MeshDraw& d : last.meshes)
+        triangles += d.mesh->TriangleCount();
+    state.counters["mesh_triangles"] = static_cast<double>(triangles);
 }
 
 // The CPU side of a frame: the game's step and the draw list built from the scene.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,29 +26,58 @@ LogState& State() {
     return state;
 }
 
+// The line as sinks receive it, and the copy of the sinks walked (a sink may remove itself
+// while it runs). The outermost line of each thread uses storage kept from its last line,
+// so that the game's steady lines (a blow, a death) log without allocating; a line logged
+// by a sink gets storage of its own.
+struct Walk {
+    std::string text;
+    std::vector<SinkEntry> sinks;
+};
+
+void Write(std::optional<std::string_view> tag, std::string_view line) {
+    thread_local Walk kept;
+    thread_local bool busy = false;
+    Walk nested;
+    const bool outer = !busy;
+    Walk& walk = outer ? kept : nested;
+    busy = true;
+    struct Release {
+        bool outer;
+        ~Release() {
+            if (outer)
+                busy = false;
+        }
+    } release{outer};
+
+    walk.text.clear();
+    if (tag) {
+        walk.text += '[';
+        walk.text += *tag;
+        walk.text += "] ";
+    }
+    walk.text += line;
+    LogState& s = State();
+    if (s.toStderr) {
+        walk.text += '\n';
+        std::fwrite(walk.text.data(), 1, walk.text.size(), stderr);
+        walk.text.pop_back();
+    }
+    if (s.sinks.empty())
+        return;
+    walk.sinks = s.sinks;
+    for (const SinkEntry& e : walk.sinks)
+        e.sink(walk.text);
+}
+
 } // namespace
 
 void Log(std::string_view line) {
-    LogState& s = State();
-    std::string text(line);
-    if (s.toStderr) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fputc('\n', stderr);
-    }
-    // A sink may remove itself while it runs, so walk a copy.
-    std::vector<SinkEntry> sinks = s.sinks;
-    for (const SinkEntry& e : sinks)
-        e.sink(text);
+    Write(std::nullopt, line);
 }
 
 void LogTagged(std::string_view tag, std::string_view line) {
-    std::string text;
-    text.reserve(tag.size() + line.size() + 3);
-    text += '[';
-    text += tag;
-    text += "] ";
-    text += line;
-    Log(text);
+    Write(tag, line);
 }
 
 int AddLogSink(LogSink sink) {

@@ -4,6 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Camera.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/LevelOfDetail.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
@@ -140,6 +141,7 @@ void BuildSceneDraw(Scene& scene, DrawList& list, const GlyphAtlas* font) {
     const Camera* camera = Camera::Main();
     if (camera && &camera->GetScene() == &scene) {
         list.camera = {camera->ViewMatrix(), camera->ProjectionMatrix()};
+        ChooseDetailLevels(scene, list.camera, Camera::ScreenSize().y);
         CollectMeshDraws(scene, list.meshes);
         CollectParticles(scene, list.particles);
     } else {

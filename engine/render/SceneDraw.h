@@ -9,7 +9,8 @@ class GlyphAtlas;
 class Scene;
 
 // The frame of a scene as the renderer draws it: every mesh renderer that shows
-// something, seen through the scene's main camera; the live particles of every particle
+// something, seen through the scene's main camera, in the detail its figure's size on
+// this screen calls for (LevelOfDetail); the live particles of every particle
 // system as camera-facing quads; then every widget on top, images as rounded rectangles
 // (or their named sprite from the scene's RenderSettings) and texts placed in their
 // rectangles; a button the pointer holds down draws squashed a little toward its

@@ -32,12 +32,18 @@ SceneNode& NodePool::Take(const Template& tpl, Vec3 position, Quat rotation) {
 }
 
 void NodePool::PutBack(SceneNode& node, float delaySeconds) {
+    const double due = scene.Clock().time + std::max(0.0f, delaySeconds);
     auto it = std::find_if(lent.begin(), lent.end(), [&](const Lent& l) { return l.node.Get() == &node; });
     if (it == lent.end()) {
-        scene.Destroy(node, delaySeconds);
+        auto waiting =
+            std::find_if(dues.begin(), dues.end(), [&](const Due& d) { return d.node.Get() == &node; });
+        if (waiting != dues.end())
+            waiting->due = std::min(waiting->due, due);
+        else
+            scene.Destroy(node, delaySeconds);
         return;
     }
-    dues.push_back({std::move(it->node), it->kind, scene.Clock().time + std::max(0.0f, delaySeconds)});
+    dues.push_back({std::move(it->node), it->kind, due});
     *it = std::move(lent.back());
     lent.pop_back();
 }

@@ -34,7 +34,8 @@ public:
     // An active root copy of `tpl` at a world placement: one put back earlier, or a new one.
     SceneNode& Take(const Template& tpl, Vec3 position, Quat rotation);
     // `node`, taken from this pool, goes back at the end of the frame in which `delaySeconds`
-    // of game time have passed. A node the pool did not lend is destroyed instead.
+    // of game time have passed. A copy already due goes back at the earlier of its two
+    // times. A node the pool did not lend is destroyed instead.
     void PutBack(SceneNode& node, float delaySeconds = 0.0f);
     // Copies waiting to be taken again.
     int IdleCount() const;

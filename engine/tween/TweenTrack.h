@@ -18,6 +18,9 @@ public:
     // eases go beyond both). `shift` counts the whole start-to-end distances the value
     // has moved on by incremental loops (0 unless the tween loops incrementally).
     virtual void Apply(float e, int shift) = 0;
+    // Lets go of what the track holds for its tween (getters, setters and their captures)
+    // when the tweens keep it for the next tween of its class.
+    virtual void Release() {}
 };
 
 // The value at eased progress `e` of a tween from `start` to `end` that incremental loops
@@ -32,8 +35,12 @@ template <class T> T LerpShifted(T start, T end, float e, int shift) {
 // Any value with `a + (b - a) * t` (float, Vec2, Vec3, a colour...), through a getter and a setter.
 template <class T> class ValueTrack final : public TweenTrack {
 public:
-    ValueTrack(std::function<T()> g, std::function<void(T)> s, T endValue)
-        : get(std::move(g)), set(std::move(s)), end(endValue) {}
+    void Set(std::function<T()> g, std::function<void(T)> s, T endValue) {
+        get = std::move(g);
+        set = std::move(s);
+        start = T{};
+        end = endValue;
+    }
 
     void Begin(bool relative) override {
         start = get();
@@ -41,12 +48,16 @@ public:
             end = start + end;
     }
     void Apply(float e, int shift) override { set(LerpShifted(start, end, e, shift)); }
+    void Release() override {
+        get = nullptr;
+        set = nullptr;
+    }
 
 private:
     std::function<T()> get;
     std::function<void(T)> set;
     T start{};
-    T end;
+    T end{};
 };
 
 } // namespace dh

@@ -24,19 +24,25 @@ class NodeVec3Track final : public TweenTrack {
 public:
     using Getter = Vec3 (SceneNode::*)() const;
     using Setter = void (SceneNode::*)(Vec3);
-    NodeVec3Track(SceneNode& n, Getter g, Setter s, Vec3 endValue) : node(n), get(g), set(s), end(endValue) {}
+    void Set(SceneNode& n, Getter g, Setter s, Vec3 endValue) {
+        node = &n;
+        get = g;
+        set = s;
+        start = {};
+        end = endValue;
+    }
 
     void Begin(bool relative) override {
-        start = (node.*get)();
+        start = (node->*get)();
         if (relative)
             end = start + end;
     }
-    void Apply(float e, int shift) override { (node.*set)(LerpShifted(start, end, e, shift)); }
+    void Apply(float e, int shift) override { (node->*set)(LerpShifted(start, end, e, shift)); }
 
 private:
-    SceneNode& node;
-    Getter get;
-    Setter set;
+    SceneNode* node = nullptr;
+    Getter get = nullptr;
+    Setter set = nullptr;
     Vec3 start;
     Vec3 end;
 };
@@ -44,33 +50,43 @@ private:
 // One axis of the world position; the other axes stay free for other motion.
 class AxisMoveTrack final : public TweenTrack {
 public:
-    AxisMoveTrack(SceneNode& n, float Vec3::*a, float endValue) : node(n), axis(a), end(endValue) {}
+    void Set(SceneNode& n, float Vec3::*a, float endValue) {
+        node = &n;
+        axis = a;
+        start = 0.0f;
+        end = endValue;
+    }
 
     void Begin(bool relative) override {
-        start = node.Position().*axis;
+        start = node->Position().*axis;
         if (relative)
             end = start + end;
     }
     void Apply(float e, int shift) override {
-        Vec3 p = node.Position();
+        Vec3 p = node->Position();
         p.*axis = LerpShifted(start, end, e, shift);
-        node.SetPosition(p);
+        node->SetPosition(p);
     }
 
 private:
-    SceneNode& node;
-    float Vec3::*axis;
+    SceneNode* node = nullptr;
+    float Vec3::*axis = nullptr;
     float start = 0.0f;
-    float end;
+    float end = 0.0f;
 };
 
 class RotateTrack final : public TweenTrack {
 public:
-    RotateTrack(SceneNode& n, bool localSpace, Vec3 eulerDegrees)
-        : node(n), local(localSpace), euler(eulerDegrees) {}
+    void Set(SceneNode& n, bool localSpace, Vec3 eulerDegrees) {
+        node = &n;
+        local = localSpace;
+        euler = eulerDegrees;
+        start = end = step = shiftTurn = Quat::Identity();
+        shiftDone = 0;
+    }
 
     void Begin(bool relative) override {
-        start = local ? node.LocalRotation() : node.Rotation();
+        start = local ? node->LocalRotation() : node->Rotation();
         end = relative ? start * Quat::Euler(euler) : Quat::Euler(euler);
         step = (end * start.Inverse()).Normalized();
     }
@@ -85,14 +101,14 @@ public:
             shiftTurn = (step * shiftTurn).Normalized();
         Quat q = shiftTurn * Quat::Slerp(start, end, e);
         if (local)
-            node.SetLocalRotation(q);
+            node->SetLocalRotation(q);
         else
-            node.SetRotation(q);
+            node->SetRotation(q);
     }
 
 private:
-    SceneNode& node;
-    bool local;
+    SceneNode* node = nullptr;
+    bool local = false;
     Vec3 euler;
     Quat start;
     Quat end;
@@ -103,11 +119,16 @@ private:
 
 class JumpTrack final : public TweenTrack {
 public:
-    JumpTrack(SceneNode& n, Vec3 to, float hopHeight, int hopCount)
-        : node(n), end(to), height(hopHeight), jumps(hopCount) {}
+    void Set(SceneNode& n, Vec3 to, float hopHeight, int hopCount) {
+        node = &n;
+        start = {};
+        end = to;
+        height = hopHeight;
+        jumps = hopCount;
+    }
 
     void Begin(bool relative) override {
-        start = node.Position();
+        start = node->Position();
         if (relative)
             end = start + end;
     }
@@ -117,21 +138,22 @@ public:
         float f = u - std::floor(u);
         // Each hop is a parabola through the line at both ends of it, `height` high in the middle.
         p.y += height * 4.0f * f * (1.0f - f);
-        node.SetPosition(p);
+        node->SetPosition(p);
     }
 
 private:
-    SceneNode& node;
+    SceneNode* node = nullptr;
     Vec3 start;
     Vec3 end;
-    float height;
-    int jumps;
+    float height = 0.0f;
+    int jumps = 1;
 };
 
 // Offsets of a shake, from zero back to zero through one random offset per vibration.
 class ShakePath {
 public:
-    ShakePath(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+    // Draws a new path into the room of the last one.
+    void Set(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
         int segments = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
         mask = {strength.x != 0.0f ? 1.0f : 0.0f, strength.y != 0.0f ? 1.0f : 0.0f,
                 strength.z != 0.0f ? 1.0f : 0.0f};
@@ -177,41 +199,54 @@ private:
 
 class ShakePositionTrack final : public TweenTrack {
 public:
-    ShakePositionTrack(SceneNode& n, ShakePath p, bool snapToWhole)
-        : node(n), path(std::move(p)), snap(snapToWhole) {}
+    void Set(SceneNode& n, float duration, Vec3 strength, int vibrato, float randomness, bool snapToWhole,
+             bool fadeOut) {
+        node = &n;
+        path.Set(duration, strength, vibrato, randomness, fadeOut);
+        snap = snapToWhole;
+        start = {};
+    }
 
-    void Begin(bool) override { start = node.LocalPosition(); }
+    void Begin(bool) override { start = node->LocalPosition(); }
     void Apply(float e, int) override {
         Vec3 p = start + path.At(e);
         if (snap)
             p = {std::round(p.x), std::round(p.y), std::round(p.z)};
-        node.SetLocalPosition(p);
+        node->SetLocalPosition(p);
     }
 
 private:
-    SceneNode& node;
+    SceneNode* node = nullptr;
     ShakePath path;
-    bool snap;
+    bool snap = false;
     Vec3 start;
 };
 
 class ShakeRotationTrack final : public TweenTrack {
 public:
-    ShakeRotationTrack(SceneNode& n, ShakePath p) : node(n), path(std::move(p)) {}
+    void Set(SceneNode& n, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+        node = &n;
+        path.Set(duration, strength, vibrato, randomness, fadeOut);
+        start = {};
+    }
 
-    void Begin(bool) override { start = node.LocalRotation(); }
-    void Apply(float e, int) override { node.SetLocalRotation(Quat::Euler(path.At(e)) * start); }
+    void Begin(bool) override { start = node->LocalRotation(); }
+    void Apply(float e, int) override { node->SetLocalRotation(Quat::Euler(path.At(e)) * start); }
 
 private:
-    SceneNode& node;
+    SceneNode* node = nullptr;
     ShakePath path;
     Quat start;
 };
 
 class IntTrack final : public TweenTrack {
 public:
-    IntTrack(std::function<int()> g, std::function<void(int)> s, int endValue)
-        : get(std::move(g)), set(std::move(s)), end(endValue) {}
+    void Set(std::function<int()> g, std::function<void(int)> s, int endValue) {
+        get = std::move(g);
+        set = std::move(s);
+        start = 0.0;
+        end = endValue;
+    }
 
     void Begin(bool relative) override {
         start = get();
@@ -225,12 +260,16 @@ public:
         v = std::clamp(std::round(v), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
         set(static_cast<int>(v));
     }
+    void Release() override {
+        get = nullptr;
+        set = nullptr;
+    }
 
 private:
     std::function<int()> get;
     std::function<void(int)> set;
     double start = 0.0;
-    double end;
+    double end = 0.0;
 };
 
 } // namespace
@@ -252,6 +291,27 @@ float Tweens::Seconds(float value, const char* what) {
 // ---- creation ----
 
 Tween Tweens::Play(std::unique_ptr<TweenTrack> track, float duration) {
+    return Play(std::move(track), duration, nullptr);
+}
+
+std::unique_ptr<TweenTrack> Tweens::TakeSpare(TrackKey key) {
+    std::vector<std::unique_ptr<TweenTrack>>& spare = SpareFor(key).tracks;
+    if (spare.empty())
+        return nullptr;
+    std::unique_ptr<TweenTrack> track = std::move(spare.back());
+    spare.pop_back();
+    return track;
+}
+
+Tweens::SpareTracks& Tweens::SpareFor(TrackKey key) {
+    for (SpareTracks& spare : spareTracks)
+        if (spare.key == key)
+            return spare;
+    spareTracks.push_back({key, {}});
+    return spareTracks.back();
+}
+
+Tween Tweens::Play(std::unique_ptr<TweenTrack> track, float duration, TrackKey key) {
     if (!track) {
         LogTagged("tween", "a tween needs a track; none was started");
         return {};
@@ -267,6 +327,7 @@ Tween Tweens::Play(std::unique_ptr<TweenTrack> track, float duration) {
     Entry& e = *entries[slot];
     e.live = true;
     e.track = std::move(track);
+    e.trackKey = key;
     e.createdAt = scene.Clock().time;
     e.duration = Seconds(duration, "a duration");
     order.push_back(slot);
@@ -274,52 +335,49 @@ Tween Tweens::Play(std::unique_ptr<TweenTrack> track, float duration) {
     return Tween(*this, life, (static_cast<uint64_t>(e.generation) << 32) | slot);
 }
 
-Tween Tweens::PlayOnNode(std::unique_ptr<TweenTrack> track, SceneNode& node, float duration) {
-    Tween t = Play(std::move(track), duration);
+template <class Track, class... Args>
+Tween Tweens::PlayKeptOnNode(SceneNode& node, float duration, Args&&... args) {
+    Tween t = PlayKept<Track>(duration, node, std::forward<Args>(args)...);
     t.LinkTo(node);
     return t;
 }
 
 Tween Tweens::ToInt(std::function<int()> get, std::function<void(int)> set, int to, float duration) {
-    return Play(std::make_unique<IntTrack>(std::move(get), std::move(set), to), duration);
+    return PlayKept<IntTrack>(duration, std::move(get), std::move(set), to);
 }
 
 Tween Tweens::Move(SceneNode& node, Vec3 to, float duration) {
-    return PlayOnNode(
-        std::make_unique<NodeVec3Track>(node, &SceneNode::Position, &SceneNode::SetPosition, to), node,
-        duration);
+    return PlayKeptOnNode<NodeVec3Track>(node, duration, &SceneNode::Position, &SceneNode::SetPosition, to);
 }
 
 Tween Tweens::MoveX(SceneNode& node, float x, float duration) {
-    return PlayOnNode(std::make_unique<AxisMoveTrack>(node, &Vec3::x, x), node, duration);
+    return PlayKeptOnNode<AxisMoveTrack>(node, duration, &Vec3::x, x);
 }
 
 Tween Tweens::MoveY(SceneNode& node, float y, float duration) {
-    return PlayOnNode(std::make_unique<AxisMoveTrack>(node, &Vec3::y, y), node, duration);
+    return PlayKeptOnNode<AxisMoveTrack>(node, duration, &Vec3::y, y);
 }
 
 Tween Tweens::MoveZ(SceneNode& node, float z, float duration) {
-    return PlayOnNode(std::make_unique<AxisMoveTrack>(node, &Vec3::z, z), node, duration);
+    return PlayKeptOnNode<AxisMoveTrack>(node, duration, &Vec3::z, z);
 }
 
 Tween Tweens::LocalMove(SceneNode& node, Vec3 to, float duration) {
-    return PlayOnNode(
-        std::make_unique<NodeVec3Track>(node, &SceneNode::LocalPosition, &SceneNode::SetLocalPosition, to),
-        node, duration);
+    return PlayKeptOnNode<NodeVec3Track>(node, duration, &SceneNode::LocalPosition,
+                                         &SceneNode::SetLocalPosition, to);
 }
 
 Tween Tweens::Rotate(SceneNode& node, Vec3 eulerDegrees, float duration) {
-    return PlayOnNode(std::make_unique<RotateTrack>(node, false, eulerDegrees), node, duration);
+    return PlayKeptOnNode<RotateTrack>(node, duration, false, eulerDegrees);
 }
 
 Tween Tweens::LocalRotate(SceneNode& node, Vec3 eulerDegrees, float duration) {
-    return PlayOnNode(std::make_unique<RotateTrack>(node, true, eulerDegrees), node, duration);
+    return PlayKeptOnNode<RotateTrack>(node, duration, true, eulerDegrees);
 }
 
 Tween Tweens::Scale(SceneNode& node, Vec3 to, float duration) {
-    return PlayOnNode(
-        std::make_unique<NodeVec3Track>(node, &SceneNode::LocalScale, &SceneNode::SetLocalScale, to), node,
-        duration);
+    return PlayKeptOnNode<NodeVec3Track>(node, duration, &SceneNode::LocalScale, &SceneNode::SetLocalScale,
+                                         to);
 }
 
 Tween Tweens::Jump(SceneNode& node, Vec3 to, float height, int jumps, float duration) {
@@ -327,21 +385,21 @@ Tween Tweens::Jump(SceneNode& node, Vec3 to, float height, int jumps, float dura
         LogTagged("tween", "a jump needs at least one hop, not " + std::to_string(jumps) + "; one is used");
         jumps = 1;
     }
-    return PlayOnNode(std::make_unique<JumpTrack>(node, to, height, jumps), node, duration);
+    return PlayKeptOnNode<JumpTrack>(node, duration, to, height, jumps);
 }
 
 Tween Tweens::ShakePosition(SceneNode& node, float duration, Vec3 strength, int vibrato, float randomness,
                             bool snapping, bool fadeOut) {
     duration = Seconds(duration, "a shake's duration");
-    ShakePath path(duration, strength, vibrato, randomness, fadeOut);
-    return PlayOnNode(std::make_unique<ShakePositionTrack>(node, std::move(path), snapping), node, duration);
+    return PlayKeptOnNode<ShakePositionTrack>(node, duration, duration, strength, vibrato, randomness,
+                                              snapping, fadeOut);
 }
 
 Tween Tweens::ShakeRotation(SceneNode& node, float duration, Vec3 strength, int vibrato, float randomness,
                             bool fadeOut) {
     duration = Seconds(duration, "a shake's duration");
-    ShakePath path(duration, strength, vibrato, randomness, fadeOut);
-    return PlayOnNode(std::make_unique<ShakeRotationTrack>(node, std::move(path)), node, duration);
+    return PlayKeptOnNode<ShakeRotationTrack>(node, duration, duration, strength, vibrato, randomness,
+                                              fadeOut);
 }
 
 // ---- running ----
@@ -470,7 +528,7 @@ void Tweens::Sweep() {
             continue;
         }
         uint32_t generation = e.generation + 1;
-        dropped.push_back({std::move(e.track), std::move(e.onComplete)});
+        dropped.push_back({std::move(e.track), e.trackKey, std::move(e.onComplete)});
         std::vector<Ref<Object>> links = std::move(e.links);
         links.clear();
         e = Entry{};
@@ -479,6 +537,13 @@ void Tweens::Sweep() {
         freeSlots.push_back(slot);
     }
     order.resize(kept);
+    for (Dropped& d : dropped) {
+        d.onComplete = nullptr;
+        if (!d.trackKey || !d.track)
+            continue;
+        d.track->Release();
+        SpareFor(d.trackKey).tracks.push_back(std::move(d.track));
+    }
     dropped.clear();
     spareDropped = std::move(dropped);
 }

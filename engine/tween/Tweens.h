@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace dh {
@@ -29,6 +30,10 @@ class SceneNode;
 // Node tweens are linked to their node and die silently, without callbacks, when it is freed;
 // they go on moving a node that is inactive or on its way out in the frame it was destroyed.
 // Callbacks may create, kill and complete tweens at any time, this system's step included.
+//
+// The tracks of the tweens made here (moves, turns, jumps, shakes, value tweens) are kept
+// by class when their tween is swept and used again by the next tween of that class, so
+// that a steady game makes its tweens without allocating.
 class Tweens : public SceneSystem {
 public:
     explicit Tweens(Scene& s);
@@ -74,7 +79,7 @@ public:
             static_assert(std::is_same_v<T, int>, "integer tweens are of int");
             return ToInt(std::move(get), std::move(set), to, duration);
         } else {
-            return Play(std::make_unique<ValueTrack<T>>(std::move(get), std::move(set), to), duration);
+            return PlayKept<ValueTrack<T>>(duration, std::move(get), std::move(set), to);
         }
     }
     // A tween of any track.
@@ -89,11 +94,39 @@ public:
 private:
     friend class Tween;
 
+    // Names a class of kept tracks: the address of a variable of its own.
+    using TrackKey = const void*;
+    template <class Track> static TrackKey KeyOf() {
+        static const char key = 0;
+        return &key;
+    }
+    // Tracks of one class that swept tweens left, for the next tweens of that class.
+    struct SpareTracks {
+        TrackKey key = nullptr;
+        std::vector<std::unique_ptr<TweenTrack>> tracks;
+    };
+
+    // A tween of a kept track of class `Track`, set up by its Set(args...).
+    template <class Track, class... Args> Tween PlayKept(float duration, Args&&... args) {
+        std::unique_ptr<TweenTrack> track = TakeSpare(KeyOf<Track>());
+        if (!track)
+            track = std::make_unique<Track>();
+        static_cast<Track&>(*track).Set(std::forward<Args>(args)...);
+        return Play(std::move(track), duration, KeyOf<Track>());
+    }
+    // The same, linked to the node it moves (which Set takes first).
+    template <class Track, class... Args>
+    Tween PlayKeptOnNode(SceneNode& node, float duration, Args&&... args);
+    Tween Play(std::unique_ptr<TweenTrack> track, float duration, TrackKey key);
+    std::unique_ptr<TweenTrack> TakeSpare(TrackKey key);
+    SpareTracks& SpareFor(TrackKey key);
+
     struct Entry {
         uint32_t generation = 1;
         bool live = false;
         bool begun = false;
         std::unique_ptr<TweenTrack> track;
+        TrackKey trackKey = nullptr; // the class of a kept track; none for one given to Play
         std::vector<Ref<Object>> links;
         double createdAt = 0.0;
         float delay = 0.0f;
@@ -106,7 +139,6 @@ private:
     };
 
     Tween ToInt(std::function<int()> get, std::function<void(int)> set, int to, float duration);
-    Tween PlayOnNode(std::unique_ptr<TweenTrack> track, SceneNode& node, float duration);
     static float Seconds(float value, const char* what);
     Entry* Find(uint64_t id);
     bool LinksAlive(const Entry& e) const;
@@ -119,11 +151,13 @@ private:
     // What a swept tween held, let go of after the sweep's walk.
     struct Dropped {
         std::unique_ptr<TweenTrack> track;
+        TrackKey trackKey;
         std::function<void()> onComplete;
     };
 
     std::shared_ptr<Liveness> life;
     std::vector<Dropped> spareDropped;
+    std::vector<SpareTracks> spareTracks;        // one per class of kept track, in order of first use
     std::vector<std::unique_ptr<Entry>> entries; // by slot; an entry is reused once it is dead and swept
     std::vector<uint32_t> order;                 // live slots in creation order, the order of the step
     std::vector<uint32_t> freeSlots;

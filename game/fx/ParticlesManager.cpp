@@ -84,7 +84,28 @@ void ParticlesManager::SetParticle(const Template& tpl, Vec3 pos, std::optional<
     }
     // Shots and hits come many a second in a fight: their copies are reused.
     NodePool& pool = GetScene().System<NodePool>();
-    pool.PutBack(pool.Take(tpl, pos, rot.value_or(Quat::Identity())), timeToDestroyParticle);
+    SceneNode& effect = pool.Take(tpl, pos, rot.value_or(Quat::Identity()));
+    pool.PutBack(effect, timeToDestroyParticle);
+    lentEffects.push_back({Ref<SceneNode>(effect), Ref<ParticleSystem>(effect.GetComponent<ParticleSystem>()),
+                           GetScene().Clock().time});
+}
+
+void ParticlesManager::OnUpdate() {
+    const double now = GetScene().Clock().time;
+    NodePool& pool = GetScene().System<NodePool>();
+    // A system that has stopped by itself draws nothing and draws no random numbers any
+    // more, so the early return shows the player exactly what the lifetime would. The
+    // frame of the take is skipped: a copy spawned inside a start-up starts playing later.
+    std::erase_if(lentEffects, [&](const LentEffect& e) {
+        SceneNode* node = e.node.Get();
+        if (!node || !node->ActiveSelf() || now - e.takenAt >= timeToDestroyParticle)
+            return true;
+        const ParticleSystem* system = e.system.Get();
+        if (!system || e.takenAt >= now || system->IsPlaying())
+            return false;
+        pool.PutBack(*node);
+        return true;
+    });
 }
 
 void ParticlesManager::ShowMagnetPlus(Vec3 posA, Vec3 posB) {

@@ -16,8 +16,9 @@
 namespace dh {
 
 // The board's particle effects: one-shot effects made from templates and taken away
-// after a fixed lifetime (those without a parent go back to the scene's node pool), and the merge hint,
-// persistent systems placed between the dragged unit and the unit under it on every drag update. Any template
+// after a fixed lifetime (those without a parent go back to the scene's node pool, sooner
+// once their particles have played out), and the merge hint, persistent systems placed
+// between the dragged unit and the unit under it on every drag update. Any template
 // or system that is not authored is simply not shown.
 class ParticlesManager : public SingletonMono<ParticlesManager> {
 public:
@@ -53,8 +54,20 @@ public:
     void ShowMagnetMinus(Vec3 posA, Vec3 posB);
     void StopShowingMagnets();
 
+    // Pooled effects whose particles have played out go back to the pool: a fight fires
+    // many a second, and a copy that shows nothing need not wait out its lifetime.
+    void OnUpdate() override;
+
 private:
     void Expire(SceneNode& effect);
+
+    // A pooled copy still lent out, and its particle system.
+    struct LentEffect {
+        Ref<SceneNode> node;
+        Ref<ParticleSystem> system;
+        double takenAt; // game time
+    };
+    std::vector<LentEffect> lentEffects; // in the order taken
 };
 
 } // namespace dh

@@ -13,6 +13,7 @@
 #include "game/ui/InfoPanels.h"
 #include "game/ui/UnitPanel.h"
 #include "game/units/BackPackMono.h"
+#include "game/units/UnitAnimationEventHandler.h"
 #include "game/units/WariorStateMachine.h"
 
 namespace dh {
@@ -137,24 +138,18 @@ void Unit::Death() {
     if (UnitPanel* panel = infoPanel.Get())
         panel->Node().SetActive(false);
 
-    // The sink starts from the place of death whatever moves the body in the meantime,
-    // and the tween dies with the node if something else removes it first.
+    // The sink starts from the place of death whatever moves the body in the meantime.
+    // The tween dies with the node if something else removes it first, so its setter and
+    // completion never meet a freed body, and a bare pointer keeps them allocation-free.
     const Vec3 from = Node().Position();
-    Ref<SceneNode> body(Node());
+    SceneNode* body = &Node();
     GetScene()
         .System<Tweens>()
-        .To<Vec3>([from] { return from; },
-                  [body](Vec3 p) {
-                      if (SceneNode* n = body.Get())
-                          n->SetPosition(p);
-                  },
+        .To<Vec3>([from] { return from; }, [body](Vec3 p) { body->SetPosition(p); },
                   from + Vec3::Down() * SINK_DEPTH, SINK_SECONDS)
         .SetDelay(SINK_DELAY)
         .LinkTo(Node())
-        .OnComplete([body] {
-            if (SceneNode* n = body.Get())
-                Destroy(*n);
-        });
+        .OnComplete([body] { Destroy(*body); });
 }
 
 void Unit::OnUpdate() {
@@ -170,6 +165,11 @@ void Unit::OnTriggerEnter(Collider& other) {
 void Unit::OnTriggerStay(Collider& other) {
     if (std::shared_ptr<IUnitState> state = currentState)
         state->TriggerStayHandler(other);
+}
+
+void Unit::OnDestroy() {
+    if (UnitAnimationEventHandler* handler = animationEventHandler.Get())
+        handler->onChop = nullptr;
 }
 
 bool Unit::Equals(const Ref<Object>& other) const {

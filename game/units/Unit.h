@@ -66,7 +66,8 @@ public:
     std::unique_ptr<Backpack> backpack; // the carried load; none until start-up creates it
 
 private:
-    // Shared so that a state outlives a switch made from inside its own calls.
+    // Shared with the machine that keeps it, so that a state outlives a switch made from
+    // inside its own calls and a new machine made by Init while it still runs.
     std::shared_ptr<IUnitState> currentState; // none before the first run
 
 public:
@@ -131,6 +132,8 @@ public:
     void OnUpdate() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
+    // The chop handler a harvest or an attack left points at this unit's state.
+    void OnDestroy() override;
 
     // The state the unit is in, and its machine; none before the first run.
     IUnitState* CurrentState() const { return currentState.get(); }

@@ -94,9 +94,11 @@ std::shared_ptr<IUnitState> UnitStateMashine::GetNewUnitState(StateEnum state) {
 
 std::shared_ptr<IUnitState> UnitStateMashine::GetNextStateByCommand(CommandEnum command) {
     StateEnum next = GetNextState(command);
-    std::shared_ptr<IUnitState> newState = GetNewUnitState(next);
+    std::shared_ptr<IUnitState>& kept = keptStates[static_cast<size_t>(next)];
+    if (!kept)
+        kept = GetNewUnitState(next);
     currentState = next;
-    return newState;
+    return kept;
 }
 
 std::shared_ptr<IUnitState> UnitStateMashine::GetNewCurrentState() {

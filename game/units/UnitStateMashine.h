@@ -3,6 +3,7 @@
 #include "engine/scene/Ref.h"
 #include "game/units/IUnitState.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -11,8 +12,12 @@ namespace dh {
 class Unit;
 
 // The worker's command-driven state machine: a fixed table maps (current state, command)
-// to the next state, and a factory makes a fresh state object for it. One machine serves
-// one unit for one run. The warrior machine shares the table and overrides the factory.
+// to the next state, and a factory makes the state object for it. One machine serves one
+// unit for one run. The warrior machine shares the table and overrides the factory.
+//
+// The machine keeps the object it made for each state and hands the same one out whenever
+// it returns to that state, since units switch many times a second in a fight; every state
+// therefore starts over completely in its StartState.
 class UnitStateMashine {
 public:
     enum class StateEnum : int {
@@ -49,8 +54,9 @@ public:
     UnitStateMashine(const UnitStateMashine&) = delete;
     UnitStateMashine& operator=(const UnitStateMashine&) = delete;
 
-    // Looks up the successor of the current state under `command`, makes its state object
-    // and moves the machine there. The object is none only for a state outside the enum.
+    // Looks up the successor of the current state under `command`, gives its state object
+    // (made the first time) and moves the machine there. The object is none only for a
+    // state outside the enum.
     std::shared_ptr<IUnitState> GetNextStateByCommand(CommandEnum command);
     // A fresh object for the current state; the machine does not change.
     std::shared_ptr<IUnitState> GetNewCurrentState();
@@ -69,7 +75,8 @@ private:
     // The first row for (currentState, command); Idel, with a log line, when none matches.
     StateEnum GetNextState(CommandEnum command) const;
 
-    std::vector<Transition> transitions; // built by the constructor, never changed
+    std::vector<Transition> transitions;                   // built by the constructor, never changed
+    std::array<std::shared_ptr<IUnitState>, 4> keptStates; // by StateEnum, made on first use
 };
 
 } // namespace dh

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Camera.h"
+#include "engine/render/LevelOfDetail.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/Scene.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/TextOutline.h"
 #include "game/scene/looks/LookParts.h"
 #include "game/scene/looks/Palette.h"
+#include "game/scene/looks/PartShapes.h"
 #include "game/scene/looks/ScreenLook.h"
 #include "game/ui/MainUI.h"
 #include "game/units/FIreGun.h"
@@ -33,7 +35,11 @@ constexpr Vec3 RIGHT_ARM_AT{0.36f, 0.5f, 0.0f};
 constexpr Vec3 HAND_AT{0.0f, -0.6f, 0.0f}; // from the shoulder
 constexpr float HEAD_Y = 0.92f;            // from the body
 constexpr float HEAD_RADIUS = 0.3f;
-constexpr float HEAD_TOP = 0.5f;    // from the head's middle to the top of the tallest hat
+constexpr float HEAD_TOP = 0.5f; // from the head's middle to the top of the tallest hat
+constexpr float FIGURE_TOP = BODY_AT.y + HEAD_Y + HEAD_TOP;
+// A figure shorter than this on screen is drawn coarse: its head is then under about
+// twenty pixels across, where the finer curves change a pixel or so at the edges.
+constexpr float COARSE_BELOW_PIXELS = 80.0f;
 constexpr float TOOL_TILT = -55.0f; // degrees about x: the head toward the unit's front
 constexpr float MAX_SCALE = 1.6f;
 constexpr float SCALE_PER_LEVEL = 0.1f;
@@ -92,9 +98,9 @@ const char* FigureName(UnitFigure f) {
     return NAMES[static_cast<size_t>(f)];
 }
 
-Mesh TorsoMesh(const Outfit& o, Color band) {
-    Mesh m = MakeRoundedBox({0.66f, 0.64f, 0.46f}, 0.16f, 2, o.shirt);
-    m.Append(MakeRoundedBox({0.7f, 0.12f, 0.5f}, 0.05f, 1, band), At({0, -0.2f, 0}));
+Mesh TorsoMesh(const Outfit& o, Color band, const PartShapes& k) {
+    Mesh m = k.RoundedBox({0.66f, 0.64f, 0.46f}, 0.16f, 2, o.shirt);
+    m.Append(k.RoundedBox({0.7f, 0.12f, 0.5f}, 0.05f, 1, band), At({0, -0.2f, 0}));
     m.Append(MakeBox({0.14f, 0.1f, 0.04f}, palette::LOCK), At({0, -0.2f, 0.25f})); // the buckle
     // The torso's box is centred on its middle: lifted so the hips sit on the joint.
     Mesh placed;
@@ -102,76 +108,75 @@ Mesh TorsoMesh(const Outfit& o, Color band) {
     return placed;
 }
 
-Mesh HornsMesh(Color band) {
+Mesh HornsMesh(Color band, const PartShapes& k) {
     Mesh m;
     for (float x : {-1.0f, 1.0f})
-        m.Append(MakeCone(0.08f, 0.3f, 6, Color::Hex(0xf3e6c8)), At({x * 0.19f, 0.3f, 0}, {0, 0, -x * 25}));
+        m.Append(k.Cone(0.08f, 0.3f, 6, Color::Hex(0xf3e6c8)), At({x * 0.19f, 0.3f, 0}, {0, 0, -x * 25}));
     m.Append(MakeBox({0.5f, 0.1f, 0.5f}, band), At({0, 0.2f, 0}, {0, 45, 0})); // a headband
     return m;
 }
 
 // Hats sit on the head's middle; the dark parts take the trousers' colour.
-Mesh EnemyHatMesh(const Outfit& o, Color band) {
+Mesh EnemyHatMesh(const Outfit& o, Color band, const PartShapes& k) {
     Mesh m;
     switch (o.hat) {
     case EnemyHat::Horns:
-        return HornsMesh(band);
+        return HornsMesh(band, k);
     case EnemyHat::Bandana: // a cloth tied at the back, its ends hanging
-        m.Append(MakeSphere(0.31f, 3, band), At({0, 0.13f, -0.02f}, {}, {1.03f, 0.62f, 1.03f}));
-        m.Append(MakeSphere(0.07f, 2, band), At({0, 0.12f, -0.32f}));
+        m.Append(k.Sphere(0.31f, 3, band), At({0, 0.13f, -0.02f}, {}, {1.03f, 0.62f, 1.03f}));
+        m.Append(k.Sphere(0.07f, 2, band), At({0, 0.12f, -0.32f}));
         for (float x : {-1.0f, 1.0f})
             m.Append(MakeBox({0.07f, 0.2f, 0.03f}, band), At({x * 0.05f, 0.0f, -0.34f}, {0, 0, x * 15}));
         break;
     case EnemyHat::Brim: // a wide brim that shades the eyes
-        m.Append(MakeCylinder(0.48f, 0.04f, 16, o.trousers), At({0, 0.2f, 0}));
-        m.Append(MakeCylinder(0.24f, 0.24f, 12, o.trousers), At({0, 0.32f, 0}));
-        m.Append(MakeCylinder(0.245f, 0.06f, 12, band), At({0, 0.25f, 0}));
+        m.Append(k.Cylinder(0.48f, 0.04f, 16, o.trousers), At({0, 0.2f, 0}));
+        m.Append(k.Cylinder(0.24f, 0.24f, 12, o.trousers), At({0, 0.32f, 0}));
+        m.Append(k.Cylinder(0.245f, 0.06f, 12, band), At({0, 0.25f, 0}));
         break;
     case EnemyHat::Tricorn: // three turned-up sides with a trim, a skull at the front
-        m.Append(MakeSphere(0.3f, 3, o.trousers), At({0, 0.2f, -0.02f}, {}, {1.0f, 0.55f, 1.0f}));
+        m.Append(k.Sphere(0.3f, 3, o.trousers), At({0, 0.2f, -0.02f}, {}, {1.0f, 0.55f, 1.0f}));
         for (int side = 0; side < 3; ++side) {
             const float y = 60.0f + 120.0f * static_cast<float>(side);
             m.Append(MakeBox({0.56f, 0.18f, 0.06f}, o.trousers),
                      At({0, 0.26f, 0}, {0, y, 0}) * At({0, 0, 0.26f}));
             m.Append(MakeBox({0.56f, 0.04f, 0.07f}, band), At({0, 0.35f, 0}, {0, y, 0}) * At({0, 0, 0.26f}));
         }
-        m.Append(MakeSphere(0.06f, 2, Color::White()), At({0, 0.3f, 0.27f}));
+        m.Append(k.Sphere(0.06f, 2, Color::White()), At({0, 0.3f, 0.27f}));
         break;
     case EnemyHat::Crown: // a spiked crown between the horns
-        m.Append(HornsMesh(band));
-        m.Append(MakeCylinder(0.27f, 0.12f, 12, band), At({0, 0.3f, 0}));
+        m.Append(HornsMesh(band, k));
+        m.Append(k.Cylinder(0.27f, 0.12f, 12, band), At({0, 0.3f, 0}));
         for (int spike = 0; spike < 5; ++spike)
-            m.Append(MakeCone(0.05f, 0.16f, 4, band),
+            m.Append(k.Cone(0.05f, 0.16f, 4, band),
                      At({0, 0.36f, 0}, {0, 72.0f * static_cast<float>(spike), 0}) * At({0, 0.08f, 0.24f}));
         break;
     }
     return m;
 }
 
-Mesh HeadMesh(UnitFigure f, const Outfit& o, Color band) {
-    Mesh m = MakeSphere(HEAD_RADIUS, 3, o.skin);
+Mesh HeadMesh(UnitFigure f, const Outfit& o, Color band, const PartShapes& k) {
+    Mesh m = k.Sphere(HEAD_RADIUS, 3, o.skin);
     for (float x : {-0.11f, 0.11f})
-        m.Append(MakeSphere(0.06f, 2, palette::EYE),
-                 At({x, -0.02f, HEAD_RADIUS - 0.04f}, {}, {1, 1.2f, 0.6f}));
-    m.Append(MakeSphere(0.06f, 2, o.skin * Color::Hex(0xf0c0a0)), At({0, -0.09f, HEAD_RADIUS - 0.01f}));
+        m.Append(k.Sphere(0.06f, 2, palette::EYE), At({x, -0.02f, HEAD_RADIUS - 0.04f}, {}, {1, 1.2f, 0.6f}));
+    m.Append(k.Sphere(0.06f, 2, o.skin * Color::Hex(0xf0c0a0)), At({0, -0.09f, HEAD_RADIUS - 0.01f}));
     switch (f) {
     case UnitFigure::Woodcutter: // a woolly hat with a bobble
-        m.Append(MakeSphere(0.3f, 3, Color::Hex(0xe94b3c)), At({0, 0.2f, -0.02f}, {}, {1.02f, 0.62f, 1.02f}));
-        m.Append(MakeCylinder(0.3f, 0.09f, 12, band), At({0, 0.12f, -0.02f}));
-        m.Append(MakeSphere(0.09f, 2, Color::White()), At({0, 0.41f, -0.02f}));
+        m.Append(k.Sphere(0.3f, 3, Color::Hex(0xe94b3c)), At({0, 0.2f, -0.02f}, {}, {1.02f, 0.62f, 1.02f}));
+        m.Append(k.Cylinder(0.3f, 0.09f, 12, band), At({0, 0.12f, -0.02f}));
+        m.Append(k.Sphere(0.09f, 2, Color::White()), At({0, 0.41f, -0.02f}));
         break;
     case UnitFigure::Miner: // a helmet with a lamp
-        m.Append(MakeSphere(0.32f, 3, palette::FLAG), At({0, 0.17f, -0.02f}, {}, {1.0f, 0.65f, 1.0f}));
-        m.Append(MakeCylinder(0.36f, 0.04f, 14, palette::FLAG), At({0, 0.1f, -0.02f}));
-        m.Append(MakeCylinder(0.325f, 0.07f, 14, band), At({0, 0.15f, -0.02f}));
-        m.Append(MakeCylinder(0.08f, 0.08f, 8, Color::Hex(0xfff8d0)), At({0, 0.27f, 0.27f}, {90, 0, 0}));
+        m.Append(k.Sphere(0.32f, 3, palette::FLAG), At({0, 0.17f, -0.02f}, {}, {1.0f, 0.65f, 1.0f}));
+        m.Append(k.Cylinder(0.36f, 0.04f, 14, palette::FLAG), At({0, 0.1f, -0.02f}));
+        m.Append(k.Cylinder(0.325f, 0.07f, 14, band), At({0, 0.15f, -0.02f}));
+        m.Append(k.Cylinder(0.08f, 0.08f, 8, Color::Hex(0xfff8d0)), At({0, 0.27f, 0.27f}, {90, 0, 0}));
         break;
     case UnitFigure::Fighter: // a steel helmet with a plume in the level's colour
-        m.Append(MakeSphere(0.32f, 3, palette::STEEL), At({0, 0.15f, -0.02f}, {}, {1.0f, 0.7f, 1.0f}));
+        m.Append(k.Sphere(0.32f, 3, palette::STEEL), At({0, 0.15f, -0.02f}, {}, {1.0f, 0.7f, 1.0f}));
         m.Append(MakeBox({0.08f, 0.2f, 0.45f}, band), At({0, 0.42f, -0.04f}));
         break;
     case UnitFigure::Gunner: // a cap with a peak
-        m.Append(MakeSphere(0.31f, 3, palette::GUNNER * Color::Hex(0xb0b0b0)),
+        m.Append(k.Sphere(0.31f, 3, palette::GUNNER * Color::Hex(0xb0b0b0)),
                  At({0, 0.17f, -0.02f}, {}, {1, 0.55f, 1}));
         m.Append(MakeBox({0.36f, 0.04f, 0.26f}, band), At({0, 0.13f, 0.3f}));
         break;
@@ -180,7 +185,7 @@ Mesh HeadMesh(UnitFigure f, const Outfit& o, Color band) {
         for (float x : {-1.0f, 1.0f})
             m.Append(MakeBox({0.14f, 0.04f, 0.04f}, palette::EYE),
                      At({x * 0.11f, 0.07f, HEAD_RADIUS - 0.03f}, {0, 0, x * 20}));
-        m.Append(EnemyHatMesh(o, band));
+        m.Append(EnemyHatMesh(o, band, k));
         break;
     }
     Mesh placed;
@@ -188,50 +193,49 @@ Mesh HeadMesh(UnitFigure f, const Outfit& o, Color band) {
     return placed;
 }
 
-Mesh LegMesh(const Outfit& o) {
-    Mesh m = MakeCapsule(0.15f, 0.8f, 2, o.trousers);
+Mesh LegMesh(const Outfit& o, const PartShapes& k) {
+    Mesh m = k.Capsule(0.15f, 0.8f, 2, o.trousers);
     Mesh placed;
     placed.Append(m, At({0, -0.45f, 0}));
-    placed.Append(MakeRoundedBox({0.24f, 0.16f, 0.34f}, 0.06f, 1, palette::BOOTS), At({0, -0.82f, 0.04f}));
+    placed.Append(k.RoundedBox({0.24f, 0.16f, 0.34f}, 0.06f, 1, palette::BOOTS), At({0, -0.82f, 0.04f}));
     return placed;
 }
 
-Mesh ArmMesh(const Outfit& o) {
+Mesh ArmMesh(const Outfit& o, const PartShapes& k) {
     Mesh m;
-    m.Append(MakeCapsule(0.11f, 0.6f, 2, o.shirt), At({0, -0.26f, 0}));
-    m.Append(MakeSphere(0.12f, 2, o.skin), At(HAND_AT));
+    m.Append(k.Capsule(0.11f, 0.6f, 2, o.shirt), At({0, -0.26f, 0}));
+    m.Append(k.Sphere(0.12f, 2, o.skin), At(HAND_AT));
     return m;
 }
 
 // Tools hang from the hand along -y, their head at the far end; blades face forward.
-Mesh ToolMesh(UnitFigure f, const Outfit& o) {
+Mesh ToolMesh(UnitFigure f, const Outfit& o, const PartShapes& k) {
     Mesh m;
     if (f == UnitFigure::Enemy && o.weapon == EnemyWeapon::Cutlass)
         f = UnitFigure::Fighter;
     switch (f) {
     case UnitFigure::Woodcutter:
-        m.Append(MakeCylinder(0.045f, 0.75f, 6, palette::HANDLE), At({0, -0.3f, 0}));
+        m.Append(k.Cylinder(0.045f, 0.75f, 6, palette::HANDLE), At({0, -0.3f, 0}));
         m.Append(MakeBox({0.06f, 0.26f, 0.3f}, palette::STEEL), At({0, -0.54f, 0.14f}));
         m.Append(MakeBox({0.065f, 0.26f, 0.06f}, Color::White()), At({0, -0.54f, 0.29f}));
         break;
     case UnitFigure::Miner:
-        m.Append(MakeCylinder(0.045f, 0.7f, 6, palette::HANDLE), At({0, -0.28f, 0}));
+        m.Append(k.Cylinder(0.045f, 0.7f, 6, palette::HANDLE), At({0, -0.28f, 0}));
         m.Append(MakeBox({0.07f, 0.09f, 0.66f}, palette::STEEL), At({0, -0.58f, 0}, {-12, 0, 0}));
-        m.Append(MakeCone(0.05f, 0.16f, 4, palette::STEEL), At({0, -0.54f, 0.38f}, {90, 0, 0}));
-        m.Append(MakeCone(0.05f, 0.16f, 4, palette::STEEL), At({0, -0.66f, -0.38f}, {-90, 0, 0}));
+        m.Append(k.Cone(0.05f, 0.16f, 4, palette::STEEL), At({0, -0.54f, 0.38f}, {90, 0, 0}));
+        m.Append(k.Cone(0.05f, 0.16f, 4, palette::STEEL), At({0, -0.66f, -0.38f}, {-90, 0, 0}));
         break;
     case UnitFigure::Fighter:
-        m.Append(MakeCylinder(0.04f, 0.2f, 6, palette::HANDLE), At({0, 0.02f, 0}));
+        m.Append(k.Cylinder(0.04f, 0.2f, 6, palette::HANDLE), At({0, 0.02f, 0}));
         m.Append(MakeBox({0.1f, 0.06f, 0.34f}, palette::LOCK), At({0, -0.09f, 0}));
         m.Append(MakeBox({0.05f, 0.7f, 0.13f}, palette::STEEL), At({0, -0.47f, 0}));
-        m.Append(MakeCone(0.09f, 0.14f, 4, palette::STEEL),
-                 At({0, -0.88f, 0}, {180, 45, 0}, {0.6f, 1, 1.4f}));
+        m.Append(k.Cone(0.09f, 0.14f, 4, palette::STEEL), At({0, -0.88f, 0}, {180, 45, 0}, {0.6f, 1, 1.4f}));
         break;
     case UnitFigure::Enemy: // a spiked club
-        m.Append(MakeCylinder(0.05f, 0.5f, 6, palette::HANDLE), At({0, -0.22f, 0}));
-        m.Append(MakeCylinder(0.12f, 0.34f, 7, Color::Hex(0x6b4226)), At({0, -0.6f, 0}));
+        m.Append(k.Cylinder(0.05f, 0.5f, 6, palette::HANDLE), At({0, -0.22f, 0}));
+        m.Append(k.Cylinder(0.12f, 0.34f, 7, Color::Hex(0x6b4226)), At({0, -0.6f, 0}));
         for (int i = 0; i < 4; ++i)
-            m.Append(MakeCone(0.04f, 0.14f, 4, palette::STEEL),
+            m.Append(k.Cone(0.04f, 0.14f, 4, palette::STEEL),
                      At({0, -0.6f, 0}, {90, 90.0f * static_cast<float>(i), 0}) * At({0, 0.16f, 0}));
         break;
     case UnitFigure::Gunner:
@@ -252,8 +256,24 @@ Mesh RifleMesh(bool hostile) {
     return m;
 }
 
-SharedMesh Cached(const std::string& look, const char* part, const std::function<Mesh()>& make) {
-    return CachedMesh("unit/" + look + "/" + part, make);
+// A part's meshes in both looks, shared by every copy of one look.
+struct PartMeshes {
+    SharedMesh full;
+    SharedMesh coarse;
+};
+
+PartMeshes Cached(const std::string& look, const char* part,
+                  const std::function<Mesh(const PartShapes&)>& make) {
+    const std::string key = "unit/" + look + "/" + part;
+    return {CachedMesh(key, [&] { return make(PartShapes{}); }),
+            CachedMesh(key + "/coarse", [&] { return make(PartShapes{true}); })};
+}
+
+void AddFigurePart(SceneNode& parent, std::string name, const PartMeshes& meshes, const LevelOfDetail& detail,
+                   Vec3 localEuler = {}, bool castsShadow = false) {
+    MeshRenderer& r = AddPart(parent, std::move(name), meshes.full, {}, localEuler, castsShadow);
+    r.coarseMesh = meshes.coarse;
+    r.detail = detail;
 }
 
 // The names under which copies share their meshes: `look` for the torso and head, which
@@ -277,10 +297,17 @@ void Dress(SceneNode& root, UnitFigure figure, const Outfit& outfit, Color band,
     // The board picks the unit up wherever the player sees it: up to the top of the head,
     // which grows with the figure.
     if (BoxCollider* pick = root.GetComponent<BoxCollider>()) {
-        const float top = (BODY_AT.y + HEAD_Y + HEAD_TOP) * scale;
+        const float top = FIGURE_TOP * scale;
         pick->size.y = top;
         pick->center.y = 0.5f * top;
     }
+
+    LevelOfDetail* detail = model->GetComponent<LevelOfDetail>();
+    if (!detail)
+        detail = &model->AddComponent<LevelOfDetail>();
+    detail->centre = {0, 0.5f * FIGURE_TOP, 0};
+    detail->radius = 0.5f * FIGURE_TOP;
+    detail->coarseBelow = COARSE_BELOW_PIXELS;
 
     SceneNode& body = Joint(*model, "Body", BODY_AT);
     SceneNode& leftLeg = Joint(body, "LeftLeg", LEFT_LEG_AT);
@@ -288,28 +315,39 @@ void Dress(SceneNode& root, UnitFigure figure, const Outfit& outfit, Color band,
     SceneNode& leftArm = Joint(body, "LeftArm", LEFT_ARM_AT);
     SceneNode& rightArm = Joint(body, "RightArm", RIGHT_ARM_AT);
 
-    AddPart(body, "Torso", Cached(names.look, "torso", [&] { return TorsoMesh(outfit, band); }), {}, {},
-            true);
-    AddPart(body, "Head", Cached(names.look, "head", [&] { return HeadMesh(figure, outfit, band); }));
-    SharedMesh leg = Cached(names.limbs, "leg", [&] { return LegMesh(outfit); });
-    AddPart(leftLeg, "Leg", leg);
-    AddPart(rightLeg, "Leg", leg);
-    SharedMesh arm = Cached(names.limbs, "arm", [&] { return ArmMesh(outfit); });
-    AddPart(leftArm, "Arm", arm);
-    AddPart(rightArm, "Arm", arm);
+    AddFigurePart(
+        body, "Torso",
+        Cached(names.look, "torso", [&](const PartShapes& k) { return TorsoMesh(outfit, band, k); }), *detail,
+        {}, true);
+    AddFigurePart(
+        body, "Head",
+        Cached(names.look, "head", [&](const PartShapes& k) { return HeadMesh(figure, outfit, band, k); }),
+        *detail);
+    const PartMeshes leg =
+        Cached(names.limbs, "leg", [&](const PartShapes& k) { return LegMesh(outfit, k); });
+    AddFigurePart(leftLeg, "Leg", leg, *detail);
+    AddFigurePart(rightLeg, "Leg", leg, *detail);
+    const PartMeshes arm =
+        Cached(names.limbs, "arm", [&](const PartShapes& k) { return ArmMesh(outfit, k); });
+    AddFigurePart(leftArm, "Arm", arm, *detail);
+    AddFigurePart(rightArm, "Arm", arm, *detail);
 
     bool gun = figure == UnitFigure::Gunner || figure == UnitFigure::EnemyGunner;
     if (gun) {
+        // Boxes only, so it has no coarser look.
         SceneNode& rifle = Joint(rightArm, "Rifle", HAND_AT);
-        AddPart(rifle, "Gun", Cached(names.limbs, "rifle", [&] { return RifleMesh(outfit.hostile); }));
+        AddPart(rifle, "Gun",
+                CachedMesh("unit/" + names.limbs + "/rifle", [&] { return RifleMesh(outfit.hostile); }));
         if (FIreGun* fire = model->GetComponent<FIreGun>())
             AddLook(fire->bulletPrefab, DressBullet);
     } else {
         // Held out in front of the arm's line, so it shows against the body and comes
         // down ahead of the unit in a blow.
         SceneNode& tool = Joint(rightArm, "Tool", HAND_AT);
-        AddPart(tool, "Head", Cached(names.limbs, "tool", [&] { return ToolMesh(figure, outfit); }), {},
-                {TOOL_TILT, 0, 0});
+        AddFigurePart(
+            tool, "Head",
+            Cached(names.limbs, "tool", [&](const PartShapes& k) { return ToolMesh(figure, outfit, k); }),
+            *detail, {TOOL_TILT, 0, 0});
     }
 }
 

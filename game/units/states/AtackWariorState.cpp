@@ -44,13 +44,13 @@ void AtackWariorState::StartState() {
     if (!u)
         return;
     counterFire = CounterFire(RETARGET_FRAMES);
+    enemyTr = nullptr;
     if (Animator* animator = u->animator.Get())
         animator->SetTrigger(Unit::TRIGGER_CHOP);
+    // The handler is cleared when this state ends, and the unit's current state outlives
+    // it; a bare pointer keeps the callback inside std::function's own storage.
     if (UnitAnimationEventHandler* handler = u->animationEventHandler.Get())
-        handler->onChop = [self = weak_from_this()] {
-            if (std::shared_ptr<AtackWariorState> state = self.lock())
-                state->Atack();
-        };
+        handler->onChop = [this] { Atack(); };
     rotatorRifle = u->Node().GetComponentInChildren<RotatorRifle>();
     Unit* e = NearestEnemy(*u);
     if (RotatorRifle* rifle = rotatorRifle.Get())

@@ -5,15 +5,13 @@
 #include "game/units/CounterFire.h"
 #include "game/units/IUnitState.h"
 
-#include <memory>
-
 namespace dh {
 
 class RotatorRifle;
 
 // A warrior strikes the nearest opposing unit within reach at each chop event and
 // chases again when none is within reach.
-class AtackWariorState : public IUnitState, public std::enable_shared_from_this<AtackWariorState> {
+class AtackWariorState : public IUnitState {
 public:
     static constexpr int RETARGET_FRAMES = 15;
     static constexpr float RANGED_REACH = 3.0f; // a ranged warrior's reach over the melee one

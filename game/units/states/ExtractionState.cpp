@@ -60,11 +60,12 @@ void ExtractionState::StartState() {
         return;
     if (Animator* animator = u->animator.Get())
         animator->SetTrigger(Unit::TRIGGER_CHOP);
+    // The handler is cleared when this state ends, and the unit's current state outlives
+    // it; a bare pointer keeps the callback inside std::function's own storage.
     if (UnitAnimationEventHandler* handler = u->animationEventHandler.Get())
-        handler->onChop = [self = weak_from_this()] {
-            if (std::shared_ptr<ExtractionState> state = self.lock())
-                if (Unit* served = state->unit.Get(); served && served->GetResurce())
-                    state->ResourceExtraction();
+        handler->onChop = [this] {
+            if (Unit* served = unit.Get(); served && served->GetResurce())
+                ResourceExtraction();
         };
     SetToolColliders(true);
 }

@@ -3,14 +3,12 @@
 #include "engine/scene/Ref.h"
 #include "game/units/IUnitState.h"
 
-#include <memory>
-
 namespace dh {
 
 // A worker harvests its resource into the backpack, one blow per chop event, until
 // the resource is used up or the backpack is full. Each piece of a blow flies from the
 // resource into its backpack slot and rides there.
-class ExtractionState : public IUnitState, public std::enable_shared_from_this<ExtractionState> {
+class ExtractionState : public IUnitState {
 public:
     static constexpr float PIECE_FLIGHT_SECONDS = 0.25f; // from the resource into the slot
     static constexpr float PIECE_STAGGER = 0.03f;        // seconds between the pieces of one blow

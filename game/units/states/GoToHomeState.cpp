@@ -18,6 +18,7 @@ void GoToHomeState::SetUnit(Unit* value) {
 }
 
 void GoToHomeState::StartState() {
+    progress = WalkProgress{};
     Unit* u = unit.Get();
     if (!u)
         return;

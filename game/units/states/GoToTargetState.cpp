@@ -20,6 +20,10 @@ void GoToTargetState::SetUnit(Unit* value) {
 }
 
 void GoToTargetState::StartState() {
+    hasReached = false;
+    point = {};
+    b = false;
+    progress = WalkProgress{};
     Unit* u = unit.Get();
     if (!u)
         return;
@@ -34,7 +38,6 @@ void GoToTargetState::StartState() {
     if (NavAgent* agent = u->navigationAgent.Get())
         agent->SetDestination(point);
     u->SetResurce(r);
-    hasReached = false;
     if (Animator* animator = u->animator.Get())
         animator->SetTrigger(Unit::TRIGGER_RUN);
 }

@@ -43,6 +43,9 @@ void GoToTargetWariorState::SetUnit(Unit* value) {
 }
 
 void GoToTargetWariorState::StartState() {
+    wasInit = false;
+    enemy = nullptr;
+    progress = WalkProgress{};
     Unit* u = unit.Get();
     if (!u)
         return;

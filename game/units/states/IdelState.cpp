@@ -15,6 +15,7 @@ void IdelState::SetUnit(Unit* value) {
 }
 
 void IdelState::StartState() {
+    counter = 0;
     if (Unit* u = unit.Get())
         if (Animator* animator = u->animator.Get())
             animator->SetTrigger(Unit::TRIGGER_STOP);

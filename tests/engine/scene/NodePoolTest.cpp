@@ -93,6 +93,34 @@ TEST_F(NodePoolTest, ADelayedPutBackComesDueAtTheEndOfTheFrameInWhichItsDelayRun
     }
 }
 
+TEST_F(NodePoolTest, PuttingBackACopyAlreadyDueBringsItBackAtTheEarlierTime) {
+    struct Case {
+        int firstFrames;
+        int secondFrames;
+        int backAfter;
+    };
+    for (const Case& c : {Case{10, 2, 2}, Case{2, 10, 2}, Case{5, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(c.firstFrames) + " then " + std::to_string(c.secondFrames));
+        SceneNode* pooled = nullptr;
+        Take(0, &pooled);
+        pool.PutBack(*pooled, static_cast<float>(c.firstFrames) * FixedStepRunner::DEFAULT_STEP);
+        pool.PutBack(*pooled, static_cast<float>(c.secondFrames) * FixedStepRunner::DEFAULT_STEP);
+        Ref<SceneNode> kept(*pooled);
+        int frame = 0;
+        while (pooled->ActiveInHierarchy() && frame < 100) {
+            runner.RunFrames(1);
+            ++frame;
+        }
+        EXPECT_EQ(frame, c.backAfter);
+        EXPECT_TRUE(kept) << "kept, not destroyed";
+        SceneNode* again = nullptr;
+        Take(0, &again);
+        EXPECT_EQ(again, pooled);
+        pool.PutBack(*again);
+        Frames(1);
+    }
+}
+
 TEST_F(NodePoolTest, CopiesDestroyedElsewhereAreNotHandedOutAndStrangersAreDestroyed) {
     SceneNode* lost = nullptr;
     Take(1, &lost);

@@ -270,16 +270,19 @@ TEST_F(UnitSwitchTest, ACommandIssuedInsideStartStateEndsThatStateAndStartsTheNe
     EXPECT_EQ(journal.front(), "GoToHome#2 update");
 }
 
-TEST_F(UnitSwitchTest, EverySwitchMakesAFreshStateEvenBackToTheSameState) {
+TEST_F(UnitSwitchTest, ASwitchBackToAStateEndsAndStartsAgainTheObjectTheMachineKeptForIt) {
     ProbeMachine& machine = Begin();
     unit.ChangeState(Command::GoToTarget);
     IUnitState* first = UnitInternals::CurrentState(unit);
     unit.ChangeState(Command::GoToTargetAfterTarget);
-    EXPECT_NE(UnitInternals::CurrentState(unit), first);
+    EXPECT_EQ(UnitInternals::CurrentState(unit), first);
     EXPECT_EQ(machine.currentState, State::GoToTarget);
     EXPECT_EQ(journal, (std::vector<std::string>{"GoToTarget#1 start", "GoToTarget#1 start returns",
-                                                 "GoToTarget#1 end", "GoToTarget#2 start",
-                                                 "GoToTarget#2 start returns"}));
+                                                 "GoToTarget#1 end", "GoToTarget#1 start",
+                                                 "GoToTarget#1 start returns"}));
+    unit.ChangeState(Command::Extract);
+    unit.ChangeState(Command::GoToTargetAfterExtract);
+    EXPECT_EQ(UnitInternals::CurrentState(unit), first) << "also after another state in between";
 }
 
 TEST_F(UnitSwitchTest, AnUnmatchedCommandStillEndsTheStateAndLeavesTheUnitInAFreshIdel) {

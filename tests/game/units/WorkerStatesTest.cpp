@@ -232,7 +232,7 @@ TEST_F(WorkerStatesTest, AResourceUsedUpOnTheWayIsLeftForTheNextOneOrForHome) {
     a.CheckDead();
     Frames(1);
     EXPECT_TRUE(In<GoToTargetState>(worker));
-    EXPECT_NE(worker.CurrentState(), walking) << "a fresh walk";
+    EXPECT_EQ(worker.CurrentState(), walking) << "the machine's walk, started over";
     EXPECT_EQ(worker.GetResurce(), &b);
     EXPECT_LT(Vec3::Distance(worker.navigationAgent->Destination(), b.Node().Position()), 2.5f);
 

@@ -17,12 +17,15 @@
 #include "game/ui/UnitPanel.h"
 #include "game/units/FIreGun.h"
 
+#include "engine/storage/Json.h"
+#include "game/scene/StateDump.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -205,6 +208,91 @@ TEST_F(BoardLooks, EachEnemyKindLooksItsOwnSoThatAStrongerOneIsSeenComing) {
         seen.emplace_back(tpl.name, std::move(figure));
         Destroy(enemy);
     }
+}
+
+// The coarse look of every part a figure has one for: the same box and colours, fewer
+// triangles; the whole coarse figure under half the full one's.
+void ExpectCoarseLookOfTheSameSizeAndColours(const SceneNode& model) {
+    size_t full = 0, coarse = 0;
+    for (const MeshRenderer* r : model.GetComponentsInChildren<MeshRenderer>()) {
+        SCOPED_TRACE(r->Node().Name() + " on " + (r->Node().Parent() ? r->Node().Parent()->Name() : ""));
+        ASSERT_TRUE(r->mesh);
+        full += r->mesh->TriangleCount();
+        if (!r->coarseMesh) {
+            coarse += r->mesh->TriangleCount();
+            continue;
+        }
+        EXPECT_TRUE(r->detail);
+        EXPECT_LT(r->coarseMesh->TriangleCount(), r->mesh->TriangleCount());
+        coarse += r->coarseMesh->TriangleCount();
+        const Bounds a = r->mesh->ComputeBounds(), b = r->coarseMesh->ComputeBounds();
+        for (auto [x, y] : {std::pair{a.min, b.min}, std::pair{a.max, b.max}}) {
+            EXPECT_NEAR(x.x, y.x, 0.05f);
+            EXPECT_NEAR(x.y, y.y, 0.05f);
+            EXPECT_NEAR(x.z, y.z, 0.05f);
+        }
+        auto colours = [](const Mesh& m) {
+            std::vector<std::tuple<float, float, float, float>> c;
+            for (Color k : m.colors)
+                c.emplace_back(k.r, k.g, k.b, k.a);
+            std::sort(c.begin(), c.end());
+            c.erase(std::unique(c.begin(), c.end()), c.end());
+            return c;
+        };
+        EXPECT_EQ(colours(*r->mesh), colours(*r->coarseMesh));
+    }
+    EXPECT_LT(coarse * 2, full);
+}
+
+TEST_F(BoardLooks, EveryFigureHasACoarseLookOfTheSameSizeAndColoursWithFewerTriangles) {
+    StartAtBoat(0);
+    std::vector<const Template*> figures;
+    for (const char* id : {"1", "2", "3", "4"})
+        for (int level = 0; level <= MergeData::instance->GetMaxLevelMiners(id).value_or(0); ++level)
+            figures.push_back(MergeData::instance->GetMinerPrefab(id, level));
+    for (const Template& tpl : scene->FindComponent<LevelManager>()->enemyPrefab)
+        figures.push_back(&tpl);
+    for (const Template* tpl : figures) {
+        ASSERT_NE(tpl, nullptr);
+        SCOPED_TRACE(tpl->name);
+        SceneNode& figure = scene->Spawn(*tpl, Vec3{0, 0, 20}, Quat::Identity());
+        ASSERT_NE(figure.FindChild("Model"), nullptr);
+        ExpectCoarseLookOfTheSameSizeAndColours(*figure.FindChild("Model"));
+        Destroy(figure);
+    }
+}
+
+TEST_F(BoardLooks, AFullDeckDrawsCoarseInTheWindowAndInFullOnABigPhoneScreen) {
+    StartAtBoat(static_cast<int>(LoadBoats("boats.json").size()) - 1);
+    for (int cell = 0; Board().HaveFreeSpace(); ++cell)
+        ASSERT_TRUE(Board().InstUnit(cell % 2 ? "1" : "3", 0));
+    Frames(1);
+    // Which of the crew's parts the frame draws coarse, and whether the list says the same.
+    auto coarseShare = [&](Vec2 screen) {
+        SetSceneScreenSize(*scene, screen);
+        Frames(1);
+        DrawList list = BuildSceneDraw(*scene);
+        std::vector<const Mesh*> drawn;
+        for (const MeshDraw& d : list.meshes)
+            drawn.push_back(d.mesh.get());
+        int parts = 0, coarse = 0;
+        for (const Unit* unit : Board().GetAllUnits())
+            for (const MeshRenderer* r : unit->Node().GetComponentsInChildren<MeshRenderer>()) {
+                if (!r->coarseMesh)
+                    continue;
+                const bool isCoarse = r->detail && r->detail->Coarse();
+                const Mesh* shown = isCoarse ? r->coarseMesh.get() : r->mesh.get();
+                EXPECT_NE(std::find(drawn.begin(), drawn.end(), shown), drawn.end());
+                ++parts;
+                coarse += isCoarse;
+            }
+        EXPECT_GT(parts, 100);
+        return static_cast<float>(coarse) / static_cast<float>(std::max(parts, 1));
+    };
+    EXPECT_EQ(coarseShare({540, 960}), 1.0f);
+    EXPECT_EQ(coarseShare({1080, 2340}), 0.0f);
+    EXPECT_EQ(coarseShare({540, 960}), 1.0f);
+    Camera::SetScreenSize(UiSystem::DEFAULT_SCREEN_SIZE);
 }
 
 TEST_F(BoardLooks, EverySpriteTheScreenAsksForIsDrawn) {
