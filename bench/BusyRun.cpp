@@ -4,6 +4,7 @@
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/FixedStepRunner.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
 #include "game/board/BoatTemplates.h"
 #include "game/board/MergeManager.h"

@@ -2,6 +2,7 @@
 #include "engine/scene/FixedStepRunner.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/WriteBatch.h"
 #include "game/board/BoatTemplates.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/storage/JsonFwd.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -7,9 +9,6 @@
 #include <string_view>
 
 namespace dh {
-
-// Ordered so that records are written with their keys in declared order.
-using Json = nlohmann::ordered_json;
 
 // Limits on what ParseJson accepts, far above anything our own files hold, so that a
 // hostile file cannot stall or crash the reader. Copying, comparing or writing a value

@@ -1,6 +1,7 @@
 #include "game/board/MergeData.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/Resources.h"
 #include "game/core/JsonFields.h"
 

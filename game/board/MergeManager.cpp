@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "game/board/MoneyManager.h"

@@ -1,5 +1,6 @@
 #include "game/board/UnitParamsData.h"
 
+#include "engine/storage/Json.h"
 #include "game/core/JsonFields.h"
 
 namespace dh {

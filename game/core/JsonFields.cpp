@@ -1,5 +1,6 @@
 #include "game/core/JsonFields.h"
 
+#include "engine/storage/Json.h"
 #include "engine/text/NumberText.h"
 
 #include <cmath>

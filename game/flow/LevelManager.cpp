@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Prefs.h"
 #include "game/core/Tools.h"
+#include "game/flow/ReadWriteJson.h"
 #include "game/flow/SaveKeys.h"
 #include "game/island/Level.h"
 #include "game/island/LevelRandom.h"

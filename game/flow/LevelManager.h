@@ -3,12 +3,13 @@
 #include "engine/scene/Template.h"
 #include "game/core/SingletonMono.h"
 #include "game/flow/LevelSave.h"
-#include "game/flow/ReadWriteJson.h"
 
 #include <optional>
 #include <vector>
 
 namespace dh {
+
+class ReadWriteJson;
 
 // Chooses the island at start-up (the hand-made islands in order, then random ones),
 // tells the board whether it resumes, saves the island on request and moves on to the

@@ -1,6 +1,7 @@
 #include "game/flow/LevelSave.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/Json.h"
 #include "game/core/JsonFields.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "game/flow/MergePanelUnit.h"
 
+#include "engine/storage/Json.h"
 #include "game/core/JsonFields.h"
 
 namespace dh {

@@ -1,6 +1,7 @@
 #include "game/flow/Tutorials.h"
 
 #include "engine/log/Log.h"
+#include "engine/storage/Json.h"
 #include "game/core/JsonFields.h"
 
 namespace dh {

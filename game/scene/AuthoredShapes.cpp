@@ -1,4 +1,5 @@
 #include "game/scene/AuthoredShapes.h"
+#include "engine/storage/Json.h"
 
 #include <cmath>
 

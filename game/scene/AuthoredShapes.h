@@ -2,7 +2,7 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/storage/Json.h"
+#include "engine/storage/JsonFwd.h"
 
 #include <optional>
 #include <string>

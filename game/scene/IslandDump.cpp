@@ -1,5 +1,6 @@
 #include "game/scene/IslandDump.h"
 
+#include "engine/storage/Json.h"
 #include "game/flow/LevelManager.h"
 #include "game/island/Level.h"
 #include "game/island/LevelRandom.h"

@@ -1,6 +1,7 @@
 #include "game/scene/ScreenState.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/storage/Json.h"
 #include "engine/ui/Button.h"
 #include "game/board/MoneyManager.h"
 #include "game/ui/BuyButtonMono.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/storage/Json.h"
+#include "engine/storage/JsonFwd.h"
 
 namespace dh {
 

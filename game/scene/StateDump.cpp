@@ -1,5 +1,6 @@
 #include "game/scene/StateDump.h"
 
+#include "engine/storage/Json.h"
 #include "engine/storage/Prefs.h"
 #include "game/board/Boat.h"
 #include "game/board/MergeManager.h"

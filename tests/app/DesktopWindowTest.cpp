@@ -1,6 +1,8 @@
 #include "engine/render/SceneDraw.h"
 #include "game/flow/SaveKeys.h"
 
+#include "engine/storage/Json.h"
+#include "game/scene/StateDump.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

@@ -10,11 +10,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/JsonFwd.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/StateDump.h"
 
 #include "support/TempDir.h"
 
@@ -124,7 +124,8 @@ protected:
         Frames(1);
     }
 
-    Json State() const { return DumpState(); }
+    // The state dump of the running game.
+    Json State() const;
 
     TempDir folder;
     std::unique_ptr<Scene> scene;

@@ -6,6 +6,8 @@
 #include "game/flow/UnitsSave.h"
 #include "game/ui/UnitPanel.h"
 
+#include "engine/storage/Json.h"
+#include "game/scene/StateDump.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

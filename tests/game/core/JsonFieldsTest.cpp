@@ -1,4 +1,5 @@
 #include "game/core/JsonFields.h"
+#include "engine/storage/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,8 @@
 #include "game/island/Level.h"
 #include "game/ui/MainUI.h"
 
+#include "engine/storage/Json.h"
+#include "game/scene/StateDump.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "game/island/LevelRandom.h"
 #include "game/ui/MainUI.h"
 
+#include "game/scene/StateDump.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,8 @@
 #include "game/flow/SaveKeys.h"
 #include "game/island/Level.h"
 
+#include "engine/storage/Json.h"
+#include "game/scene/StateDump.h"
 #include "support/GameFixture.h"
 #include "support/Unprivileged.h"
 

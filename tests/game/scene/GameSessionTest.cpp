@@ -8,6 +8,7 @@
 #include "game/island/Level.h"
 #include "game/ui/MainUI.h"
 
+#include "game/scene/StateDump.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,8 @@
 #include "game/board/MoneyManager.h"
 #include "game/fx/ParticlesManager.h"
 
+#include "engine/storage/Json.h"
+#include "game/scene/StateDump.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

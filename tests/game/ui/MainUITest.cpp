@@ -2,6 +2,7 @@
 #include "game/flow/LevelManager.h"
 
 #include "ScreenFixture.h"
+#include "engine/storage/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,8 @@
 #include "game/ui/UnitPanel.h"
 #include "game/units/FIreGun.h"
 
+#include "engine/storage/Json.h"
+#include "game/scene/StateDump.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

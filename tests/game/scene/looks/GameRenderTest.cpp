@@ -4,6 +4,8 @@
 #include "game/board/MergeManager.h"
 #include "game/scene/looks/Palette.h"
 
+#include "engine/storage/Json.h"
+#include "game/scene/StateDump.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
