@@ -6,8 +6,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace dh {
+
+namespace {
+
+// Bitwise, unlike ==, which takes -0 for +0: a skipped write must leave the very bits.
+bool SameBits(float a, float b) {
+    // memcpy, not std::bit_cast, which the web build's library lacks.
+    uint32_t ua = 0;
+    uint32_t ub = 0;
+    std::memcpy(&ua, &a, sizeof ua);
+    std::memcpy(&ub, &b, sizeof ub);
+    return ua == ub;
+}
+bool SameBits(Vec3 a, Vec3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+bool SameBits(Quat a, Quat b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+} // namespace
 
 void Animator::OnEnable() {
     GetScene().System<Animation>().Add(*this);
@@ -232,7 +254,8 @@ void Animator::ApplyPose() {
         for (int j = 0; j < POSE_JOINT_COUNT; ++j) {
             const std::string& name = rig.NodeName(static_cast<PoseJoint>(j));
             SceneNode* n = name.empty() ? nullptr : Node().FindDescendant(name);
-            joints[static_cast<size_t>(j)] = {Ref<SceneNode>(n), n ? n->LocalRotation() : Quat::Identity()};
+            joints[static_cast<size_t>(j)] = {
+                Ref<SceneNode>(n), n ? n->LocalRotation() : Quat::Identity(), false, {}, {}};
         }
     }
     const AnimationClip& clip = controller->States()[static_cast<size_t>(state)].clip;
@@ -243,13 +266,20 @@ void Animator::ApplyPose() {
     posedLastFrame = posing;
     float t = static_cast<float>(ClipTime() / clip.length);
     for (int j = 0; j < POSE_JOINT_COUNT; ++j) {
-        const Joint& joint = joints[static_cast<size_t>(j)];
+        Joint& joint = joints[static_cast<size_t>(j)];
         SceneNode* n = joint.node.Get();
         if (!n)
             continue;
-        Quat offset =
-            posing ? Quat::Euler(PoseAngles(clip.pose, static_cast<PoseJoint>(j), t)) : Quat::Identity();
+        Vec3 angles = posing ? PoseAngles(clip.pose, static_cast<PoseJoint>(j), t) : Vec3{};
+        // The same angles on a joint nobody turned since would write the very same rotation:
+        // leaving it spares the work and keeps the subtree's world placement cached.
+        if (joint.written && SameBits(angles, joint.angles) && SameBits(n->LocalRotation(), joint.rotation))
+            continue;
+        Quat offset = posing ? Quat::Euler(angles) : Quat::Identity();
         n->SetLocalRotation(joint.rest * offset);
+        joint.written = true;
+        joint.angles = angles;
+        joint.rotation = n->LocalRotation();
     }
 }
 

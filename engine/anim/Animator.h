@@ -100,6 +100,9 @@ private:
     struct Joint {
         Ref<SceneNode> node;
         Quat rest;
+        bool written = false; // the fields below hold this animator's last write to the node
+        Vec3 angles;          // the pose's angles of that write
+        Quat rotation;        // the local rotation it left
     };
 
     IKGoal& MutableGoal(AvatarGoal goal) { return goals[static_cast<size_t>(goal)]; }

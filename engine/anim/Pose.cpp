@@ -1,5 +1,6 @@
 #include "engine/anim/Pose.h"
 
+#include <array>
 #include <span>
 
 namespace dh {
@@ -27,7 +28,7 @@ struct PoseChannel {
 
 // The sign of x angles: an arm or leg hanging along -y swings forward for negative
 // angles about x, backward for positive ones.
-const PoseChannel CHANNELS[] = {
+constexpr PoseChannel CHANNELS[] = {
     {PoseKind::Idle, PoseJoint::Body, 0, 3, {{0.0f, 0.0f}, {0.5f, 2.0f}, {1.0f, 0.0f}}},
     {PoseKind::Idle, PoseJoint::LeftArm, 2, 3, {{0.0f, -3.0f}, {0.5f, -6.0f}, {1.0f, -3.0f}}},
     {PoseKind::Idle, PoseJoint::RightArm, 2, 3, {{0.0f, 3.0f}, {0.5f, 6.0f}, {1.0f, 3.0f}}},
@@ -74,6 +75,22 @@ const PoseChannel CHANNELS[] = {
     {PoseKind::Die, PoseJoint::RightLeg, 0, 2, {{0.0f, 0.0f}, {1.0f, -15.0f}}},
 };
 
+constexpr int POSE_KIND_COUNT = static_cast<int>(PoseKind::Die) + 1;
+
+// The channel that sets each axis of a joint in a pose, if any: the last of the table's
+// for that axis, looked up once instead of scanning the table at every joint of every frame.
+struct JointChannels {
+    const PoseChannel* byAxis[3] = {nullptr, nullptr, nullptr};
+};
+using ChannelIndex = std::array<std::array<JointChannels, POSE_JOINT_COUNT>, POSE_KIND_COUNT>;
+
+constexpr ChannelIndex INDEX = [] {
+    ChannelIndex index{};
+    for (const PoseChannel& c : CHANNELS)
+        index[static_cast<size_t>(c.kind)][static_cast<size_t>(c.joint)].byAxis[c.axis] = &c;
+    return index;
+}();
+
 float Evaluate(std::span<const PoseKey> keys, float t) {
     if (t <= keys.front().time)
         return keys.front().degrees;
@@ -110,11 +127,16 @@ const std::string& PoseRig::NodeName(PoseJoint joint) const {
 }
 
 Vec3 PoseAngles(PoseKind kind, PoseJoint joint, float normalizedTime) {
+    int k = static_cast<int>(kind);
+    int j = static_cast<int>(joint);
+    if (k < 0 || k >= POSE_KIND_COUNT || j < 0 || j >= POSE_JOINT_COUNT)
+        return {};
     float t = Clamp01(normalizedTime);
     float angles[3] = {0.0f, 0.0f, 0.0f};
-    for (const PoseChannel& c : CHANNELS)
-        if (c.kind == kind && c.joint == joint)
-            angles[c.axis] = Evaluate(c.Keys(), t);
+    const JointChannels& channels = INDEX[static_cast<size_t>(k)][static_cast<size_t>(j)];
+    for (int axis = 0; axis < 3; ++axis)
+        if (const PoseChannel* c = channels.byAxis[axis])
+            angles[axis] = Evaluate(c->Keys(), t);
     return {angles[0], angles[1], angles[2]};
 }
 

@@ -11,15 +11,35 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
 
-Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) * AngleAxis(zDeg, Vec3::Forward());
+namespace {
+
+struct HalfTurn {
+    float sin;
+    float cos;
+};
+
+// A pose turns one axis of three, so most of the angles are +0, whose sine and cosine
+// need no call. -0 goes the long way: its sine keeps the sign.
+HalfTurn HalfTurnOf(float degrees) {
+    if (degrees == 0.0f && !std::signbit(degrees))
+        return {0.0f, 1.0f};
+    float h = degrees * DEG2RAD * 0.5f;
+    return {std::sin(h), std::cos(h)};
 }
 
-Quat Quat::Normalized() const {
-    float l = std::sqrt(x * x + y * y + z * z + w * w);
-    if (l < NORMALIZE_EPSILON)
-        return Identity();
-    return {x / l, y / l, z / l, w / l};
+} // namespace
+
+Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
+    // The three AngleAxis turns about the unit axes, built without normalising axes that are
+    // unit already. The zero products stay: they carry the signs of the zeros, so the result
+    // is bit for bit the composed turns', which seeded runs repeat.
+    HalfTurn x = HalfTurnOf(xDeg);
+    HalfTurn y = HalfTurnOf(yDeg);
+    HalfTurn z = HalfTurnOf(zDeg);
+    Quat aboutY{0.0f * y.sin, y.sin, 0.0f * y.sin, y.cos};
+    Quat aboutX{x.sin, 0.0f * x.sin, 0.0f * x.sin, x.cos};
+    Quat aboutZ{0.0f * z.sin, 0.0f * z.sin, z.sin, z.cos};
+    return aboutY * aboutX * aboutZ;
 }
 
 namespace {

@@ -33,7 +33,13 @@ struct Quat {
 
     // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles()) is this rotation.
     Vec3 EulerAngles() const;
-    Quat Normalized() const;
+    // Inline: every rotation set on a node and every world rotation worked out comes through here.
+    Quat Normalized() const {
+        float l = std::sqrt(x * x + y * y + z * z + w * w);
+        if (l < NORMALIZE_EPSILON)
+            return Identity();
+        return {x / l, y / l, z / l, w / l};
+    }
     Quat Inverse() const { return {-x, -y, -z, w}; }
 
     Quat operator*(Quat o) const {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace dh::test {
 namespace {
 
@@ -93,6 +97,33 @@ TEST_F(AnimatorPose, AClipWithoutAPoseReturnsJointsToRestOnceThenLeavesThemAlone
     arm.SetLocalEulerAngles({0, 0, 45}); // other code may now turn it
     runner.RunFrames(5);
     EXPECT_NEAR(arm.LocalEulerAngles().z, 45.0f, 0.01f);
+}
+
+TEST_F(AnimatorPose, AJointThatHoldsStillIsLeftAloneUntilOtherCodeTurnsIt) {
+    Animator& a = MakeRigged(UnitControllerDef());
+    SceneNode& body = Joint(a, "Body"); // leans a steady 5 degrees in the walk
+    SceneNode& badge = body.CreateChild("Badge");
+    a.SetTrigger("Run");
+    runner.RunFrames(2);
+    const Quat leaning = body.LocalRotation();
+    const uint64_t placed = badge.PlacementVersion();
+    runner.RunFrames(5);
+    EXPECT_EQ(badge.PlacementVersion(), placed) << "an unchanged pose keeps the placements below it";
+
+    struct Case {
+        const char* what;
+        Quat turnedTo;
+    };
+    const Case cases[] = {
+        {"turned away", Quat::Euler(0, 90, 0)},
+        {"the same turn with zeros of the other sign", Quat{leaning.x, -leaning.y, -leaning.z, leaning.w}},
+    };
+    for (const Case& c : cases) {
+        body.SetLocalRotation(c.turnedTo);
+        runner.RunFrames(1);
+        using Bits = std::array<uint32_t, 4>;
+        EXPECT_EQ(std::bit_cast<Bits>(body.LocalRotation()), std::bit_cast<Bits>(leaning)) << c.what;
+    }
 }
 
 TEST_F(AnimatorPose, JointsTheRigCannotFindAreSkipped) {

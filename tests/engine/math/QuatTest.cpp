@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace dh {
 namespace {
 
@@ -22,6 +26,23 @@ TEST(Quat, EulerAppliesZThenXThenY) {
                     Quat::AngleAxis(70, Vec3::Forward());
     Vec3 v{0.3f, -0.5f, 0.8f};
     ExpectNear(Quat::Euler(20, 40, 70) * v, composed * v);
+}
+
+// Seeded runs repeat only while Euler gives the very bits of the turns it is made of,
+// signs of zeros included.
+TEST(Quat, EulerIsTheComposedAxisTurnsBitForBit) {
+    const float angles[] = {0.0f, -0.0f, 5.0f, -30.0f, 90.0f, 180.0f, -180.0f, 359.9f, 720.0f, 1e-30f};
+    auto bits = [](Quat q) {
+        return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                       std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+    };
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                Quat composed = Quat::AngleAxis(y, Vec3::Up()) * Quat::AngleAxis(x, Vec3::Right()) *
+                                Quat::AngleAxis(z, Vec3::Forward());
+                EXPECT_EQ(bits(Quat::Euler(x, y, z)), bits(composed)) << x << " " << y << " " << z;
+            }
 }
 
 TEST(Quat, EulerRoundTrips) {
