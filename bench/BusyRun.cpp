@@ -62,10 +62,11 @@ void BusyRun::Start() {
         board.InstUnit(i < 16 ? (i % 2 ? "3" : "4") : (i % 2 ? "1" : "2"), i % 3);
     units = static_cast<int>(board.GetAllUnits().size());
     Level* level = Level::Instance();
-    if (moment == Moment::PeakRun && level)
+    if (moment != Moment::MergePhase && level)
         level->StartResourceExtraction();
     enemies = level ? static_cast<int>(level->enemyOnLevel.size()) : 0;
-    runner.RunFrames(30);
+    runner.RunFrames(moment == Moment::LateFight ? LATE_FIGHT_FRAMES : 30);
+    enemiesMeasured = level ? static_cast<int>(level->enemyOnLevel.size()) : 0;
     // The first draw of a loaded scene lists its mesh renderers, canvases and the rest
     // once; what is measured is the frames after it.
     BuildSceneDraw(*scene);

@@ -25,10 +25,14 @@ public:
         PeakRun,
         // The same full board in the merge phase, before start is pressed.
         MergePhase,
+        // The peak run six seconds on: deaths, harvests and deliveries, and every one-shot
+        // effect of the first blows back in the pool.
+        LateFight,
     };
     static constexpr int WIDTH = 540; // the desktop window's size, in pixels
     static constexpr int HEIGHT = 960;
-    static constexpr int FRAMES_PER_SCENE = 240; // stays at its moment this long; then a fresh one
+    static constexpr int FRAMES_PER_SCENE = 240;  // stays at its moment this long; then a fresh one
+    static constexpr int LATE_FIGHT_FRAMES = 360; // after going ashore, before a late fight is measured
 
     explicit BusyRun(Moment moment = Moment::PeakRun);
     ~BusyRun();
@@ -41,8 +45,9 @@ public:
 
     std::unique_ptr<Scene> scene;
     int frames = 0;
-    int units = 0;   // the player's, on the board or ashore
-    int enemies = 0; // on the island when the run began
+    int units = 0;           // the player's, on the board or ashore
+    int enemies = 0;         // on the island when the run began
+    int enemiesMeasured = 0; // on the island when the measured frames begin
 
 private:
     Moment moment;

@@ -10,6 +10,7 @@
 
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/FixedStepRunner.h"
+#include "game/island/Level.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +77,10 @@ void FrameSpread(benchmark::State& state, BusyRun::Moment moment) {
         settledFrames ? static_cast<double>(settledAllocations) / static_cast<double>(settledFrames) : 0.0;
     state.counters["units"] = run.units;
     state.counters["enemies"] = run.enemies;
+    // Enemies left when a run's measured frames began, and at the end of the last run.
+    state.counters["enemies_measured"] = run.enemiesMeasured;
+    const Level* level = Level::Instance();
+    state.counters["enemies_end"] = level ? static_cast<double>(level->enemyOnLevel.size()) : 0.0;
 }
 
 // Twenty units ashore against fifteen enemies.
@@ -83,6 +88,12 @@ void BM_PeakRunFrame(benchmark::State& state) {
     FrameSpread(state, BusyRun::Moment::PeakRun);
 }
 BENCHMARK(BM_PeakRunFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Later in the same fight: deaths, harvests and deliveries.
+void BM_LateFightFrame(benchmark::State& state) {
+    FrameSpread(state, BusyRun::Moment::LateFight);
+}
+BENCHMARK(BM_LateFightFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The full board waiting in the merge phase.
 void BM_MergePhaseFrame(benchmark::State& state) {

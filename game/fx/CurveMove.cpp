@@ -19,6 +19,27 @@ CurveMove::CurveMove(SceneNode* currentTransform_, std::optional<Vec3> startPoin
       timeAnim(timeAnim_), startTime(Time::Now()),
       movedNodeId(currentTransform_ ? currentTransform_->InstanceId() : 0) {}
 
+void CurveMove::Restart(const Curve& animationCurve_, const Curve& animationCurveLinear,
+                        SceneNode* currentTransform_, std::optional<Vec3> startPoint_, SceneNode* target_,
+                        float timeAnim_) {
+    animationCurve = animationCurve_;
+    animationCurveLiner = animationCurveLinear;
+    currentTransform = currentTransform_;
+    target = target_;
+    targetPos = {};
+    startPoint = startPoint_;
+    timeAnim = timeAnim_;
+    startTime = Time::Now();
+    delay = 0.0f;
+    onComplite.Clear();
+    onPlay.Clear();
+    callOnce = false;
+    callOnce2 = false;
+    B = {};
+    useDif = true;
+    movedNodeId = currentTransform_ ? currentTransform_->InstanceId() : 0;
+}
+
 CurveMove& CurveMove::SetTime(float timeAnim_) {
     timeAnim = timeAnim_;
     return *this;

@@ -30,6 +30,11 @@ public:
     CurveMove(const CurveMove&) = delete;
     CurveMove& operator=(const CurveMove&) = delete;
 
+    // Starts over as the curve-mode constructor makes a flight, callbacks dropped, keeping
+    // the room of its curves and callback lists: the driver reuses finished flights.
+    void Restart(const Curve& animationCurve, const Curve& animationCurveLinear, SceneNode* currentTransform,
+                 std::optional<Vec3> startPoint, SceneNode* target, float timeAnim);
+
     CurveMove& SetTime(float timeAnim);
     CurveMove& SetB(Vec3 B);
     CurveMove& SetDelay(float delay);

@@ -5,6 +5,7 @@
 #include "game/fx/CurveMove.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dh {
@@ -16,6 +17,12 @@ public:
     // Appends the driver's own removal to the flight's completion notification, after
     // whatever the user attached, then registers the flight. A null flight is ignored.
     void AddCurveMove(std::shared_ptr<CurveMove> curveMove);
+    // A curve-mode flight for AddCurveMove, as its constructor makes one: a finished flight
+    // that nobody holds any more, started over, or a new one. Pieces fly many a second in
+    // a harvest, so their flights are reused.
+    std::shared_ptr<CurveMove> MakeCurveMove(const Curve& animationCurve, const Curve& animationCurveLinear,
+                                             SceneNode* currentTransform, std::optional<Vec3> startPoint,
+                                             SceneNode* target, float timeAnim);
     // Registered flights in registration order.
     const std::vector<std::shared_ptr<CurveMove>>& CurveMoves() const { return curveMoves; }
 
@@ -28,6 +35,8 @@ private:
     void Clear(const CurveMove& curveMove);
 
     std::vector<std::shared_ptr<CurveMove>> curveMoves;
+    // Removed flights, held until no call of theirs is running and nobody else holds them.
+    std::vector<std::shared_ptr<CurveMove>> finishedMoves;
 
 public:
     // The shared profiles users pass to new flights (default height mode), over progress

@@ -6,6 +6,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
+#include "engine/scene/NodePool.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/ConstParams.h"
@@ -123,7 +124,8 @@ SceneNode* Resurce::InstResurceBackpack() {
         LogTagged("island", "resource " + Node().Name() + " has no carried-piece template");
         return nullptr;
     }
-    return &GetScene().Spawn(resBackpackPrefab, Node().Position(), Quat::Identity());
+    // Every blow of a harvest carries pieces off, and deliveries put them back.
+    return &GetScene().System<NodePool>().Take(resBackpackPrefab, Node().Position(), Quat::Identity());
 }
 
 void Resurce::ExtractionEffect() {
@@ -159,13 +161,10 @@ void Resurce::SetDestroyEffect() {
         // shortens the outward throw, as the landing height is the resource's base.
         const Vec3 away = Vec3{centre.x - from.x, centre.y, centre.z - from.z}.Normalized() * BREAK_DISTANCE;
         piece->SetParent(nullptr, true);
-        Ref<SceneNode> thrown(piece);
+        // The jump dies with the piece, so its completion never meets a freed one.
         tweens.Jump(*piece, {from.x - away.x, centre.y, from.z - away.z}, BREAK_HEIGHT, 1, BREAK_SECONDS)
             .SetEase(Ease::InSine)
-            .OnComplete([thrown] {
-                if (SceneNode* landed = thrown.Get())
-                    Destroy(*landed);
-            });
+            .OnComplete([piece] { Destroy(*piece); });
         tweens.Rotate(*piece, Tools::RandomRotation().EulerAngles(), BREAK_SECONDS);
     }
     groupsPartOfRes.pop_back();

@@ -1,6 +1,7 @@
 #include "game/units/BackPackMono.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/NodePool.h"
 #include "engine/scene/Scene.h"
 #include "game/board/Boat.h"
 #include "game/board/MergeManager.h"
@@ -52,22 +53,32 @@ void BackPackMono::Finish(std::function<void()> onFirstComplite) {
     SceneNode* box = ResourceBox();
     const int last = static_cast<int>(points.size()) - 1;
     for (int i = last; i >= 0; --i) {
-        Ref<SceneNode> piece = points[static_cast<size_t>(i)].resurce;
+        // The slot lets go of its piece: pieces are reused, so a record left behind would
+        // name a copy that has gone back to the pool and out again.
+        SceneNode* piece = points[static_cast<size_t>(i)].resurce.Get();
+        points[static_cast<size_t>(i)].resurce = nullptr;
         if (!piece)
             continue;
-        auto flight =
-            std::make_shared<CurveMove>(curveY, curveLinear, piece.Get(), std::nullopt, box, FLIGHT_SECONDS);
+        std::shared_ptr<CurveMove> flight =
+            driver->MakeCurveMove(curveY, curveLinear, piece, std::nullopt, box, FLIGHT_SECONDS);
         flight->SetDelay(static_cast<float>(i) * FLIGHT_STAGGER);
         flight->useDif = false;
         if (i == last && onFirstComplite)
             flight->onComplite.Add(onFirstComplite);
-        flight->onComplite.Add([piece] {
-            if (SceneNode* node = piece.Get())
-                Destroy(*node);
+        // The flight fires its own callbacks, so a bare pointer to it is safe and keeps them
+        // allocation-free. A landed piece goes back to the scene's pool (a piece from
+        // elsewhere is destroyed there), and the flight lets go of it, so that a second
+        // completion of the same flight cannot reach the piece once it is reused.
+        flight->onComplite.Add([f = flight.get()] {
+            if (SceneNode* node = f->currentTransform.Get()) {
+                node->SetParent(nullptr, true);
+                node->GetScene().System<NodePool>().PutBack(*node);
+                f->currentTransform = nullptr;
+            }
         });
         // From its departure on the piece no longer follows the unit.
-        flight->onPlay.Add([piece] {
-            if (SceneNode* node = piece.Get())
+        flight->onPlay.Add([f = flight.get()] {
+            if (SceneNode* node = f->currentTransform.Get())
                 node->SetParent(nullptr, true);
         });
         driver->AddCurveMove(std::move(flight));

@@ -93,12 +93,16 @@ std::shared_ptr<IUnitState> UnitStateMashine::GetNewUnitState(StateEnum state) {
 }
 
 std::shared_ptr<IUnitState> UnitStateMashine::GetNextStateByCommand(CommandEnum command) {
+    // Every state is made at the first command, which sends the unit off on its run, so
+    // that no switch later in the run allocates.
+    if (!statesMade) {
+        statesMade = true;
+        for (size_t i = 0; i < keptStates.size(); ++i)
+            keptStates[i] = GetNewUnitState(static_cast<StateEnum>(i));
+    }
     StateEnum next = GetNextState(command);
-    std::shared_ptr<IUnitState>& kept = keptStates[static_cast<size_t>(next)];
-    if (!kept)
-        kept = GetNewUnitState(next);
     currentState = next;
-    return kept;
+    return keptStates[static_cast<size_t>(next)];
 }
 
 std::shared_ptr<IUnitState> UnitStateMashine::GetNewCurrentState() {

@@ -55,8 +55,8 @@ public:
     UnitStateMashine& operator=(const UnitStateMashine&) = delete;
 
     // Looks up the successor of the current state under `command`, gives its state object
-    // (made the first time) and moves the machine there. The object is none only for a
-    // state outside the enum.
+    // (all of them are made at the first command) and moves the machine there. The object
+    // is none only for a state outside the enum.
     std::shared_ptr<IUnitState> GetNextStateByCommand(CommandEnum command);
     // A fresh object for the current state; the machine does not change.
     std::shared_ptr<IUnitState> GetNewCurrentState();
@@ -76,7 +76,8 @@ private:
     StateEnum GetNextState(CommandEnum command) const;
 
     std::vector<Transition> transitions;                   // built by the constructor, never changed
-    std::array<std::shared_ptr<IUnitState>, 4> keptStates; // by StateEnum, made on first use
+    std::array<std::shared_ptr<IUnitState>, 4> keptStates; // by StateEnum, made at the first command
+    bool statesMade = false;
 };
 
 } // namespace dh

@@ -30,14 +30,16 @@ void FlyIntoSlot(SceneNode& piece, SceneNode* anchor, int order) {
         }
         return;
     }
-    auto flight = std::make_shared<CurveMove>(driver->curveY, driver->curveLinear, &piece, std::nullopt,
-                                              anchor, ExtractionState::PIECE_FLIGHT_SECONDS);
+    std::shared_ptr<CurveMove> flight =
+        driver->MakeCurveMove(driver->curveY, driver->curveLinear, &piece, std::nullopt, anchor,
+                              ExtractionState::PIECE_FLIGHT_SECONDS);
     flight->SetDelay(static_cast<float>(order) * ExtractionState::PIECE_STAGGER);
-    Ref<SceneNode> moved(piece);
-    Ref<SceneNode> slot(anchor);
-    flight->onComplite.Add([moved, slot] {
-        if (moved && slot)
-            moved->SetParent(slot.Get(), true);
+    // The flight fires its own completion, so a bare pointer to it is safe and keeps the
+    // callback allocation-free; the piece and the slot are the flight's own references.
+    flight->onComplite.Add([f = flight.get()] {
+        if (SceneNode* moved = f->currentTransform.Get())
+            if (SceneNode* slot = f->target.Get())
+                moved->SetParent(slot, true);
     });
     driver->AddCurveMove(std::move(flight));
 }

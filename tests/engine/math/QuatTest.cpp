@@ -32,10 +32,7 @@ TEST(Quat, EulerAppliesZThenXThenY) {
 // signs of zeros included.
 TEST(Quat, EulerIsTheComposedAxisTurnsBitForBit) {
     const float angles[] = {0.0f, -0.0f, 5.0f, -30.0f, 90.0f, 180.0f, -180.0f, 359.9f, 720.0f, 1e-30f};
-    auto bits = [](Quat q) {
-        return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
-                                       std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
-    };
+    auto bits = [](Quat q) { return std::bit_cast<std::array<uint32_t, 4>>(q); };
     for (float x : angles)
         for (float y : angles)
             for (float z : angles) {

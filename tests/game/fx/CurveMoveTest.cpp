@@ -252,6 +252,46 @@ TEST_F(CurveFlight, FlightsOfTheSameNodeAreEqualAndEitherCompletionRemovesTheFir
     EXPECT_TRUE(tween->CurveMoves().empty());
 }
 
+// A finished flight nobody holds comes back from the driver as a fresh one would be: its
+// old callbacks, delay, mode and progress gone; one still held elsewhere is left alone.
+TEST_F(CurveFlight, TheDriverStartsAFinishedFlightOverOnceNobodyElseHoldsIt) {
+    std::shared_ptr<CurveMove> held = tween->MakeCurveMove(
+        Curve::Linear(0, 0, 1, 1), Curve::Linear(0, 0, 1, 1), mover, std::nullopt, destination, 0.25f);
+    Note(*held, "old");
+    held->SetDelay(0.125f);
+    held->useDif = false;
+    const CurveMove* first = held.get();
+    tween->AddCurveMove(held);
+    Frames(4);
+    ASSERT_TRUE(tween->CurveMoves().empty());
+    Frames(1);
+    EXPECT_NE(tween
+                  ->MakeCurveMove(Curve::Linear(0, 0, 1, 1), Curve::Linear(0, 0, 1, 1), mover, std::nullopt,
+                                  destination, 1.0f)
+                  .get(),
+              first)
+        << "still held here";
+    held.reset();
+
+    journal.clear();
+    mover->SetPosition(START);
+    SceneNode& farther = scene.CreateNode("farther");
+    farther.SetPosition(END * 2.0f);
+    std::shared_ptr<CurveMove> again = tween->MakeCurveMove(
+        Curve::Linear(0, 0, 1, 1), Curve::Linear(0, 0, 1, 1), mover, std::nullopt, &farther, 0.5f);
+    EXPECT_EQ(again.get(), first);
+    EXPECT_TRUE(again->useDif);
+    Note(*again, "new");
+    tween->AddCurveMove(again);
+    Frames(1); // no delay left over: a quarter of the way at once
+    ExpectNear(mover->Position(), Vec3::LerpUnclamped(START, END * 2.0f, 0.25f));
+    Frames(1);
+    ExpectNear(mover->Position(), Vec3::LerpUnclamped(START, END * 2.0f, 0.5f));
+    Frames(4);
+    EXPECT_EQ(journal, (std::vector<std::string>{"new:play", "new:complete"}));
+    EXPECT_TRUE(tween->CurveMoves().empty());
+}
+
 TEST(CurveMove, SmoothPointIsTheQuadraticBezier) {
     Vec3 a{0, 0, 0}, b{2, 4, 0}, c{4, 0, 8};
     ExpectNear(CurveMove::GetSmoothPoint(a, b, c, 0.5f), a * 0.25f + b * 0.5f + c * 0.25f);

@@ -1,6 +1,7 @@
 #include "game/units/BackPackMono.h"
 #include "engine/log/Log.h"
 #include "engine/scene/FixedStepRunner.h"
+#include "engine/scene/NodePool.h"
 #include "engine/scene/Scene.h"
 #include "game/board/Boat.h"
 #include "game/board/MergeManager.h"
@@ -121,6 +122,30 @@ TEST_F(BackPackMonoTest, PiecesLeaveSlotBySlotAndLandInTheBoxWhereTheyVanish) {
     }
     EXPECT_EQ(called, 0) << "the last slot held no piece";
     EXPECT_TRUE(MyTween::Instance()->CurveMoves().empty());
+}
+
+// Pieces are reused: a landed piece goes back to the scene's pool, and a slot lets go of
+// its piece when it flies, so that a later unload cannot send off a copy that has gone
+// back to the pool and out again to another unit.
+TEST_F(BackPackMonoTest, ALandedPieceGoesBackToThePoolAndItsSlotLetsGoOfIt) {
+    NodePool& pool = scene.System<NodePool>();
+    const Template piece{"WoodPiece", [](SceneNode&) {}};
+    SceneNode& pooled = pool.Take(piece, {}, Quat::Identity());
+    pooled.SetParent(view->GetPoint(0), false);
+    view->AddResurce(0, &pooled);
+    view->Finish(nullptr);
+    EXPECT_FALSE(view->points[0].resurce) << "the slot is empty once its piece has left";
+
+    FixedStepRunner(scene, STEP).RunSeconds(1.0f);
+    Ref<SceneNode> kept(pooled);
+    EXPECT_TRUE(kept) << "kept by the pool, not destroyed";
+    EXPECT_FALSE(pooled.ActiveSelf());
+    EXPECT_EQ(pooled.Parent(), nullptr);
+    EXPECT_EQ(pool.IdleCount(), 1);
+    EXPECT_EQ(&pool.Take(piece, {}, Quat::Identity()), &pooled);
+
+    view->Finish(nullptr);
+    EXPECT_TRUE(MyTween::Instance()->CurveMoves().empty()) << "nothing is left to send off";
 }
 
 TEST_F(BackPackMonoTest, AFullBackpackCallsBackWhenTheLastSlotsPieceLandsBeforeItVanishes) {

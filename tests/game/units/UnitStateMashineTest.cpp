@@ -260,14 +260,14 @@ protected:
 TEST_F(UnitSwitchTest, ACommandIssuedInsideStartStateEndsThatStateAndStartsTheNextAtOnce) {
     ProbeMachine& machine = Begin({{State::GoToTarget, {Command::GoToHomeAfterTarget, std::nullopt}}});
     unit.ChangeState(Command::GoToTarget);
-    EXPECT_EQ(journal, (std::vector<std::string>{"GoToTarget#1 start", "GoToTarget#1 end", "GoToHome#2 start",
-                                                 "GoToHome#2 start returns", "GoToTarget#1 start returns"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"GoToTarget#1 start", "GoToTarget#1 end", "GoToHome#3 start",
+                                                 "GoToHome#3 start returns", "GoToTarget#1 start returns"}));
     EXPECT_EQ(machine.currentState, State::GoToHome);
     auto* current = dynamic_cast<ProbeState*>(UnitInternals::CurrentState(unit));
     ASSERT_NE(current, nullptr);
     journal.clear();
     current->UpdateState();
-    EXPECT_EQ(journal.front(), "GoToHome#2 update");
+    EXPECT_EQ(journal.front(), "GoToHome#3 update");
 }
 
 TEST_F(UnitSwitchTest, ASwitchBackToAStateEndsAndStartsAgainTheObjectTheMachineKeptForIt) {
@@ -294,7 +294,7 @@ TEST_F(UnitSwitchTest, AnUnmatchedCommandStillEndsTheStateAndLeavesTheUnitInAFre
     unit.ChangeState(Command::Extract);
     EXPECT_EQ(log.Count("Extract\nExtract"), 1);
     EXPECT_EQ(machine.currentState, State::Idel);
-    EXPECT_EQ(journal, (std::vector<std::string>{"Extract#2 end", "Idel#3 start", "Idel#3 start returns"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"Extract#2 end", "Idel#4 start", "Idel#4 start returns"}));
 }
 
 TEST_F(UnitSwitchTest, AStateSwitchedAwayFromItsOwnFrameUpdateFinishesThatUpdate) {
