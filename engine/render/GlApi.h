@@ -57,6 +57,7 @@ bool LoadGlApi(std::string* whyNot);
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                                               \
     X(PFNGLENABLEPROC, glEnable)                                                                             \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                           \
+    X(PFNGLFLUSHPROC, glFlush)                                                                               \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)                                           \
     X(PFNGLFRONTFACEPROC, glFrontFace)                                                                       \
     X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                                     \

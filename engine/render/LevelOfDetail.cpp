@@ -17,11 +17,10 @@ float LevelOfDetail::PixelsAcross(const CameraView& camera, float screenHeight) 
     const Vec3 scale = node.LossyScale();
     const float worldRadius =
         std::max(radius, 0.0f) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    float eye[4];
-    camera.view.Transform(node.TransformPoint(centre), eye);
+    float clip[4];
+    (camera.projection * camera.view).Transform(node.TransformPoint(centre), clip);
     // In a perspective view the clip w is the depth along the camera's forward.
-    const float depth = camera.projection.At(3, 0) * eye[0] + camera.projection.At(3, 1) * eye[1] +
-                        camera.projection.At(3, 2) * eye[2] + camera.projection.At(3, 3) * eye[3];
+    const float depth = clip[3];
     if (!(depth > worldRadius))
         return std::numeric_limits<float>::infinity();
     // The projection's y scale maps the depth's half height to half the screen.

@@ -5,6 +5,7 @@
 #include "engine/render/MeshInstances.h"
 #include "engine/render/SeaGrid.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/SoftwareRasteriser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,6 +212,13 @@ struct Renderer::Impl {
     std::optional<SeaGrid> sea;
     std::vector<SeaGrid::Range> seaRanges;
 
+    // A CPU rasteriser sets up every triangle on this thread and fills them on its own
+    // threads only once it is told to: there the sea goes first and is handed over at once,
+    // after the solid runs of meshes that fill much of the picture (the first
+    // `occluderRuns`), so that it is not shaded under them.
+    bool seaFirst = false;
+    size_t occluderRuns = 0;
+
     GLuint instanceVbo = 0;
     MeshInstances instances;
     std::vector<const MeshDraw*> solid;
@@ -288,6 +296,8 @@ struct Renderer::Impl {
         particles.Create({3, 2, 4});
         overlay.Create({2, 2, 4, 4, 4});
         glGenBuffers(1, &instanceVbo);
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        seaFirst = name && IsSoftwareRasteriser(name);
         const float triangle[] = {-1, -1, 3, -1, -1, 3};
         glBindBuffer(GL_ARRAY_BUFFER, sky.vbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
@@ -468,7 +478,26 @@ struct Renderer::Impl {
         blended.clear();
         for (const auto& [depth, d] : blendedByDepth)
             blended.push_back(d);
+        auto occludes = [&](const MeshDraw* d) { return FillsMuchOfTheView(*d, list.camera, f); };
+        if (seaFirst)
+            std::stable_partition(solid.begin(), solid.end(), occludes);
         instances.Build(solid, blended);
+        occluderRuns = 0;
+        const std::vector<MeshInstances::Run>& runs = instances.SolidRuns();
+        while (seaFirst && occluderRuns < runs.size() && occludes(runs[occluderRuns].first))
+            ++occluderRuns;
+    }
+
+    // Whether the sphere round the mesh's box is at least a quarter of the picture's
+    // height across, or holds the camera.
+    bool FillsMuchOfTheView(const MeshDraw& d, const CameraView& camera, const FrameConstants& f) const {
+        const Bounds& b = meshes.at(d.mesh.get()).bounds;
+        const float radius = d.world.MultiplyVector(b.Size() * 0.5f).Length();
+        float clip[4];
+        f.viewProjection.Transform(d.world.MultiplyPoint3x4(b.Center()), clip);
+        // In a perspective view the clip w is the depth along the camera's forward.
+        const float depth = clip[3];
+        return !(depth > radius) || radius * std::fabs(camera.projection.At(1, 1)) / depth >= 0.25f;
     }
 
     void UseMeshProgram(const Environment& env, const FrameConstants& f) {
@@ -686,10 +715,23 @@ void Renderer::Render(const DrawList& list, int fbWidth, int fbHeight, const Vie
 
     r.SortMeshes(list, f);
     r.UploadInstances();
+    // The sea is the widest fill of the frame. A CPU rasteriser fills it while this thread
+    // sets up the crowd of smaller meshes, at the price of shading it under them. A GPU draws it after
+    // the solid meshes, shaded only where they leave it uncovered, and without a flush in
+    // the frame (which would cost a tiled GPU a store and a reload of every tile).
+    const std::vector<MeshInstances::Run>& runs = r.instances.SolidRuns();
     r.UseMeshProgram(env, f);
-    for (const MeshInstances::Run& run : r.instances.SolidRuns())
-        r.DrawRun(run);
-    if (env.sea)
+    size_t run = 0;
+    if (env.sea && r.seaFirst) {
+        for (; run < r.occluderRuns; ++run)
+            r.DrawRun(runs[run]);
+        r.DrawSea(list, f);
+        glFlush();
+        r.UseMeshProgram(env, f);
+    }
+    for (; run < runs.size(); ++run)
+        r.DrawRun(runs[run]);
+    if (env.sea && !r.seaFirst)
         r.DrawSea(list, f);
     // Last of the solid things, so that only what they left uncovered is shaded.
     r.DrawSky(env, f);
