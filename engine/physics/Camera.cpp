@@ -25,11 +25,16 @@ float Near(const Camera& c) {
 float Far(const Camera& c) {
     return std::max(c.farClipPlane, Near(c) * 1.001f + MIN_NEAR);
 }
-float TanHalfFov(const Camera& c) {
-    return std::tan(FieldOfView(c) * DEG2RAD * 0.5f);
-}
-
 } // namespace
+
+float Camera::TanHalfFov() const {
+    // Labels over the scene ask for their screen points every frame; the angle rarely changes.
+    if (!(fieldOfView == tanHalfFovOf)) {
+        tanHalfFovOf = fieldOfView;
+        tanHalfFov = std::tan(FieldOfView(*this) * DEG2RAD * 0.5f);
+    }
+    return tanHalfFov;
+}
 
 void Camera::OnEnable() {
     enabledCameras.push_back(this);
@@ -76,7 +81,7 @@ Mat4 Camera::ProjectionMatrix() const {
 }
 
 Ray Camera::ScreenPointToRay(Vec2 pixel) const {
-    float tanHalf = TanHalfFov(*this);
+    float tanHalf = TanHalfFov();
     Vec3 local{(pixel.x / screenSize.x * 2.0f - 1.0f) * tanHalf * Aspect(),
                (pixel.y / screenSize.y * 2.0f - 1.0f) * tanHalf, 1.0f};
     Quat rot = Node().Rotation();
@@ -87,7 +92,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     Vec3 local = Node().Rotation().Inverse() * (world - Node().Position());
     if (local.z == 0.0f)
         return {screenSize.x * 0.5f, screenSize.y * 0.5f, 0.0f};
-    float tanHalf = TanHalfFov(*this);
+    float tanHalf = TanHalfFov();
     float ndcX = local.x / (local.z * tanHalf * Aspect());
     float ndcY = local.y / (local.z * tanHalf);
     return {(ndcX + 1.0f) * 0.5f * screenSize.x, (ndcY + 1.0f) * 0.5f * screenSize.y, local.z};

@@ -5,6 +5,8 @@
 #include "engine/math/Vec2.h"
 #include "engine/scene/Component.h"
 
+#include <limits>
+
 namespace dh {
 
 // A perspective camera placed by its node (position and rotation; the node's scale is
@@ -43,6 +45,12 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    float TanHalfFov() const;
+    // The field of view tanHalfFov was worked out for; none at first.
+    mutable float tanHalfFovOf = std::numeric_limits<float>::quiet_NaN();
+    mutable float tanHalfFov = 0.0f;
 };
 
 } // namespace dh

@@ -4,7 +4,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneNode.h"
 
+#include <atomic>
+
 namespace dh {
+
+namespace {
+
+uint64_t NextPlacedStamp() {
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
 
 const Collider::Placed& Collider::PlacedVolume() const {
     uint64_t version = Node().PlacementVersion();
@@ -15,6 +26,7 @@ const Collider::Placed& Collider::PlacedVolume() const {
         placed.bounds = placed.volume.Bounds();
         placedAt = version;
         placedShape = shape;
+        placedStamp = NextPlacedStamp();
     }
     return placed;
 }

@@ -48,6 +48,10 @@ private:
     mutable Placed placed;
     mutable uint64_t placedAt = 0; // the node's placement version; 0: never worked out
     mutable ShapeValues placedShape{};
+    // Names the kept volume: a fresh number, never used before, whenever it is worked out again.
+    mutable uint64_t placedStamp = 0;
+    uint64_t sweptIn = 0; // the physics step that last swept it; 0: none
+    size_t sweptRank = 0; // its place in that sweep's order
 };
 
 } // namespace dh

@@ -1,7 +1,9 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/log/Log.h"
+#include "engine/math/InsertionSort.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneNode.h"
 
 #include <algorithm>
@@ -17,7 +19,9 @@ bool Finite(const Aabb& b) {
 
 // Destroyed this frame, itself or with its node or an ancestor: freed at the end of the
 // frame, and already out of every query and event.
-bool Leaving(const Collider& c) {
+bool Leaving(const Scene& scene, const Collider& c) {
+    if (!scene.AnyDestroying())
+        return false;
     if (c.IsDestroying())
         return true;
     for (const SceneNode* n = &c.Node(); n; n = n->Parent())
@@ -71,8 +75,9 @@ void NotifyBoth(const Ref<Collider>& a, const Ref<Collider>& b, Hook hook) {
     }
 }
 
-template <class Fn> void ForEachHit(const std::vector<Collider*>& colliders, const Ray& ray,
-                                    float maxDistance, LayerMask mask, QueryTriggers triggers, Fn&& fn) {
+template <class Fn> void ForEachHit(const Scene& scene, const std::vector<Collider*>& colliders,
+                                    const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers,
+                                    Fn&& fn) {
     Ray r(ray.origin, ray.direction);
     if (!(r.direction.SqrLength() > 0.5f)) {
         LogTagged("physics", "ray cast with no direction ignored");
@@ -81,7 +86,7 @@ template <class Fn> void ForEachHit(const std::vector<Collider*>& colliders, con
     if (!(maxDistance >= 0.0f))
         return;
     for (Collider* c : colliders) {
-        if (Leaving(*c) || (triggers == QueryTriggers::Ignore && c->isTrigger) ||
+        if (Leaving(scene, *c) || (triggers == QueryTriggers::Ignore && c->isTrigger) ||
             (mask & LayerBit(c->Node().Layer())) == 0)
             continue;
         const Collider::Placed& placed = c->PlacedVolume();
@@ -129,7 +134,7 @@ void Physics::FindOverlaps(std::vector<Contact>& out) {
     int moving = 0;
     for (size_t i = 0; i < colliders.size(); ++i) {
         const Collider* c = colliders[i];
-        if (Leaving(*c))
+        if (Leaving(scene, *c))
             continue;
         takingPart.push_back(i);
         triggers += c->isTrigger;
@@ -155,11 +160,17 @@ void Physics::FindOverlaps(std::vector<Contact>& out) {
     // Sweep along the axis the colliders are most spread over: only boxes whose ranges
     // on it meet are compared at all.
     int axis = SweepAxis(entries);
-    std::sort(entries.begin(), entries.end(), [axis](const Entry& a, const Entry& b) {
+    SeedWithLastOrder();
+    InsertionSort(entries.begin(), entries.end(), [axis](const Entry& a, const Entry& b) {
         float x = OnAxis(a.box.min, axis);
         float y = OnAxis(b.box.min, axis);
         return x != y ? x < y : a.order < b.order;
     });
+    ++sweeps;
+    for (size_t rank = 0; rank < entries.size(); ++rank) {
+        entries[rank].collider->sweptIn = sweeps;
+        entries[rank].collider->sweptRank = rank;
+    }
     found.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& a = entries[i];
@@ -167,7 +178,7 @@ void Physics::FindOverlaps(std::vector<Contact>& out) {
         for (size_t j = i + 1; j < entries.size() && OnAxis(entries[j].box.min, axis) <= end; ++j) {
             const Entry& b = entries[j];
             if ((!a.trigger && !b.trigger) || (a.fixed && b.fixed) || a.node == b.node ||
-                !a.box.Overlaps(b.box) || !Volume::Overlap(*a.volume, *b.volume))
+                !a.box.Overlaps(b.box) || !VolumesOverlap(a, b))
                 continue;
             found.emplace_back(a.order < b.order ? std::pair{&a, &b} : std::pair{&b, &a});
         }
@@ -184,6 +195,42 @@ void Physics::FindOverlaps(std::vector<Contact>& out) {
                        Ref<Collider>(first->collider),
                        Ref<Collider>(second->collider)});
     }
+}
+
+bool Physics::VolumesOverlap(const Entry& a, const Entry& b) {
+    // Boxes standing on the deck or in the unloading zone overlap the same way step after
+    // step; the exact test is the costly part of a step. The stamps name the volumes, so
+    // an answer kept for them is the answer the test would give again.
+    const uint64_t first = a.collider->placedStamp;
+    const uint64_t second = b.collider->placedStamp;
+    OverlapAnswer& kept = overlapAnswers[((first * 0x9E3779B97F4A7C15ull) ^ second) % overlapAnswers.size()];
+    if (kept.first != first || kept.second != second)
+        kept = {first, second, Volume::Overlap(*a.volume, *b.volume)};
+    return kept.overlap;
+}
+
+void Physics::SeedWithLastOrder() {
+    // Most colliders stand still or move a little from one step to the next, so in the
+    // last step's order the entries are sorted, or nearly. The order is total (the
+    // collider's place breaks ties), so the sort ends the same whatever it starts from.
+    const size_t lastCount = seeded.size();
+    std::fill(seeded.begin(), seeded.end(), NOT_SEEDED);
+    newcomers.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Collider& c = *entries[i].collider;
+        if (c.sweptIn == sweeps && c.sweptRank < lastCount && seeded[c.sweptRank] == NOT_SEEDED)
+            seeded[c.sweptRank] = i;
+        else
+            newcomers.push_back(i);
+    }
+    reordered.clear();
+    for (size_t i : seeded)
+        if (i != NOT_SEEDED)
+            reordered.push_back(entries[i]);
+    for (size_t i : newcomers)
+        reordered.push_back(entries[i]);
+    entries.swap(reordered);
+    seeded.resize(entries.size());
 }
 
 void Physics::Step(float) {
@@ -212,9 +259,9 @@ void Physics::Step(float) {
 
     auto takesPart = [this](const Ref<Collider>& r) {
         Collider* c = r.Get();
-        return c && c->world == this && !Leaving(*c);
+        return c && c->world == this && !Leaving(scene, *c);
     };
-    auto lives = [](const Ref<Collider>& r) { return r && !Leaving(*r); };
+    auto lives = [this](const Ref<Collider>& r) { return r && !Leaving(scene, *r); };
     // Each event is checked as its turn comes: an earlier handler may have changed things.
     for (const Contact& c : exits)
         if (lives(c.first) && lives(c.second))
@@ -238,7 +285,7 @@ void Physics::Step(float) {
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask,
                                            QueryTriggers triggers) const {
     std::optional<RaycastHit> best;
-    ForEachHit(colliders, ray, maxDistance, mask, triggers, [&](const RaycastHit& h) {
+    ForEachHit(scene, colliders, ray, maxDistance, mask, triggers, [&](const RaycastHit& h) {
         if (!best || h.distance < best->distance)
             best = h;
     });
@@ -248,7 +295,8 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, La
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask,
                                             QueryTriggers triggers) const {
     std::vector<RaycastHit> hits;
-    ForEachHit(colliders, ray, maxDistance, mask, triggers, [&](const RaycastHit& h) { hits.push_back(h); });
+    ForEachHit(scene, colliders, ray, maxDistance, mask, triggers,
+               [&](const RaycastHit& h) { hits.push_back(h); });
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;

@@ -6,6 +6,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneSystem.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -95,12 +96,27 @@ private:
         const Volume* volume; // the collider's own, unchanged during the step
     };
     void FindOverlaps(std::vector<Contact>& out);
+    // Puts the entries in the order the last step's sweep left them, newcomers last.
+    void SeedWithLastOrder();
+    // Volume::Overlap of the two, kept for volumes that have not changed.
+    bool VolumesOverlap(const Entry& a, const Entry& b);
 
     std::vector<Collider*> colliders;
     std::vector<Contact> contacts; // overlapping as of the last step
     // Working lists of a step, kept so that a step in play allocates nothing.
     std::vector<size_t> takingPart; // indices into colliders
     std::vector<Entry> entries;
+    uint64_t sweeps = 0; // steps swept so far
+    static constexpr size_t NOT_SEEDED = static_cast<size_t>(-1);
+    std::vector<size_t> seeded; // by the last sweep's rank: the entry of that collider, if any
+    std::vector<size_t> newcomers;
+    std::vector<Entry> reordered;
+    struct OverlapAnswer {
+        uint64_t first = 0; // Collider::placedStamp of each side, in the order tested
+        uint64_t second = 0;
+        bool overlap = false;
+    };
+    std::array<OverlapAnswer, 64> overlapAnswers{};
     std::vector<std::pair<const Entry*, const Entry*>> found;
     std::vector<Contact> now;
     std::vector<Key> before;

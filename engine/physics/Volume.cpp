@@ -74,13 +74,16 @@ float PointBoxSqr(Vec3 p, Vec3 h) {
     return sum;
 }
 
-// The distance to a convex set is convex along a line, so a golden-section search over
-// the segment finds its minimum without the case analysis of an exact solution.
-float SegmentBoxSqr(Vec3 a, Vec3 b, Vec3 h) {
+// Whether the segment comes within sqrt(reachSqr) of the box. The distance to a convex set
+// is convex along a line, so a golden-section search over the segment finds its minimum
+// without the case analysis of an exact solution. The least of the two inner points never
+// grows from one step of the search to the next, so the search may stop at the first point
+// within reach: the answer is the one the whole search would give.
+bool SegmentMeetsBox(Vec3 a, Vec3 b, Vec3 h, float reachSqr) {
     auto f = [&](float t) { return PointBoxSqr(Vec3::LerpUnclamped(a, b, t), h); };
     float ends = std::min(f(0.0f), f(1.0f));
-    if (ends == 0.0f || (b - a).SqrLength() <= TINY_SQR)
-        return ends;
+    if (ends <= reachSqr || (b - a).SqrLength() <= TINY_SQR)
+        return ends <= reachSqr;
     constexpr float G = 0.6180340f;
     float lo = 0.0f;
     float hi = 1.0f;
@@ -88,7 +91,7 @@ float SegmentBoxSqr(Vec3 a, Vec3 b, Vec3 h) {
     float x2 = lo + G * (hi - lo);
     float f1 = f(x1);
     float f2 = f(x2);
-    for (int i = 0; i < 40 && f1 > 0.0f && f2 > 0.0f; ++i) {
+    for (int i = 0; i < 40 && f1 > reachSqr && f2 > reachSqr; ++i) {
         if (f1 <= f2) {
             hi = x2;
             x2 = x1;
@@ -103,7 +106,7 @@ float SegmentBoxSqr(Vec3 a, Vec3 b, Vec3 h) {
             f2 = f(x2);
         }
     }
-    return std::min({ends, f1, f2});
+    return std::min({ends, f1, f2}) <= reachSqr;
 }
 
 // Entry distance of a ray into a ball, for an origin known to be outside it.
@@ -255,7 +258,7 @@ bool Volume::Overlap(const Volume& p, const Volume& q) {
         return Overlap(q, p);
     if (p.kind == Kind::Capsule) {
         Quat inv = q.rotation.Inverse();
-        return SegmentBoxSqr(inv * (p.a - q.a), inv * (p.b - q.a), q.halfExtents) <= p.radius * p.radius;
+        return SegmentMeetsBox(inv * (p.a - q.a), inv * (p.b - q.a), q.halfExtents, p.radius * p.radius);
     }
     // Two oriented boxes: separating axis test over both boxes' face normals and the
     // cross products of their edges.

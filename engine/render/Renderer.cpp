@@ -212,10 +212,8 @@ struct Renderer::Impl {
     std::optional<SeaGrid> sea;
     std::vector<SeaGrid::Range> seaRanges;
 
-    // A CPU rasteriser sets up every triangle on this thread and fills them on its own
-    // threads only once it is told to: there the sea goes first and is handed over at once,
-    // after the solid runs of meshes that fill much of the picture (the first
-    // `occluderRuns`), so that it is not shaded under them.
+    // On a CPU rasteriser the sea is drawn after the first `occluderRuns` solid runs, the
+    // meshes that fill much of the picture, and handed over with a flush (see Render).
     bool seaFirst = false;
     size_t occluderRuns = 0;
 
@@ -715,10 +713,12 @@ void Renderer::Render(const DrawList& list, int fbWidth, int fbHeight, const Vie
 
     r.SortMeshes(list, f);
     r.UploadInstances();
-    // The sea is the widest fill of the frame. A CPU rasteriser fills it while this thread
-    // sets up the crowd of smaller meshes, at the price of shading it under them. A GPU draws it after
-    // the solid meshes, shaded only where they leave it uncovered, and without a flush in
-    // the frame (which would cost a tiled GPU a store and a reload of every tile).
+    // The sea is the widest fill of the frame. A CPU rasteriser sets up every triangle on
+    // this thread and fills them on its own threads only once told to: there the sea is
+    // filled while this thread sets up the crowd of smaller meshes, at the price of
+    // shading it under them. A GPU draws it after the solid meshes, shaded only where they
+    // leave it uncovered, and without a flush in the frame (which would cost a tiled GPU a
+    // store and a reload of every tile).
     const std::vector<MeshInstances::Run>& runs = r.instances.SolidRuns();
     r.UseMeshProgram(env, f);
     size_t run = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,11 +22,11 @@ template <class T> class KindList final : public KindListBase {
 public:
     const std::vector<T*>& Items() const { return items; }
     void Offer(Component& c) override {
-        if (T* t = dynamic_cast<T*>(&c))
+        if (T* t = ComponentCast<T>(&c))
             items.push_back(t);
     }
     void Drop(const Component& c) override {
-        auto it = std::find(items.begin(), items.end(), dynamic_cast<const T*>(&c));
+        auto it = std::find(items.begin(), items.end(), ComponentCast<T>(&c));
         if (it != items.end())
             items.erase(it);
     }

@@ -91,11 +91,12 @@ std::unique_ptr<SceneNode> Scene::DetachNode(SceneNode& n) {
 // ---- start-up hooks ----
 
 void Scene::RegisterComponent(Component& c) {
-    for (auto& [kind, list] : kindLists)
+    for (auto& list : kindLists)
         list->Offer(c);
     c.updateIndex = updateList.size();
     updateList.push_back(&c);
     pendingStarts.emplace_back(&c);
+    startsMayRun = true;
     if (constructionDepth > 0) {
         c.awaitingConstruction = true;
         constructionBatch.push_back(&c);
@@ -113,6 +114,7 @@ void Scene::DeliverCreate(Component& c) {
 }
 
 void Scene::DeliverEnable(Component& c) {
+    startsMayRun = true;
     if (!c.created || c.enableDelivered || !c.enabled || c.IsDestroying() || !c.node->ActiveInHierarchy())
         return;
     c.enableDelivered = true;
@@ -149,6 +151,11 @@ Scene::ConstructionScope::~ConstructionScope() {
 }
 
 void Scene::RunPendingStarts() {
+    // What waits in the list waits for an enable; with none since the last pass, this
+    // pass would start nothing.
+    if (!startsMayRun)
+        return;
+    startsMayRun = false;
     // A local list, so that a start that loads a scene cannot pull it from under the
     // loop; the spare member only lends its room from frame to frame.
     std::vector<Ref<Component>> running = std::exchange(pendingStarts, std::move(spareStarts));
@@ -158,7 +165,9 @@ void Scene::RunPendingStarts() {
         if (!c || c->started)
             continue;
         if (!c->created || !c->IsActiveAndEnabled() || c->IsDestroying()) {
-            running[waiting++] = running[i];
+            if (waiting != i)
+                running[waiting] = std::move(running[i]);
+            ++waiting;
             continue;
         }
         c->started = true;
@@ -216,15 +225,12 @@ void Scene::FreeComponent(Component& c) {
     if (c.created)
         c.OnDestroy();
     Unlist(c);
-    auto& list = c.node->components;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != list.end())
-        list.erase(it);
+    c.node->RemoveComponent(c);
 }
 
 // A freed component leaves the update list and the lists of its kinds.
 void Scene::Unlist(Component& c) {
-    for (auto& [kind, list] : kindLists)
+    for (auto& list : kindLists)
         list->Drop(c);
     if (c.updateIndex == NOT_UPDATING)
         return;
@@ -365,6 +371,7 @@ void Scene::LoadAtEndOfFrame(std::string name) {
 }
 
 void Scene::UnloadAll() {
+    tearingDown = true;
     // Teardown hooks may spawn or destroy more; a few passes settle it.
     for (int pass = 0; pass < 8 && !roots.empty(); ++pass) {
         std::vector<Ref<SceneNode>> list;
@@ -386,8 +393,9 @@ void Scene::UnloadAll() {
     constructionBatch.clear();
     updateList.clear();
     updateListHasHoles = false;
-    for (auto& [kind, list] : kindLists)
+    for (auto& list : kindLists)
         list->Clear();
+    tearingDown = false;
 }
 
 bool Scene::Load(const std::string& name) {

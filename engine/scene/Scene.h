@@ -6,13 +6,13 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/TypeSlot.h"
 #include "engine/time/FrameClock.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace dh {
@@ -65,20 +65,26 @@ public:
     // at the first call in scene order, later ones in the order they were added. Cheaper
     // than FindComponents for what visits them all each frame.
     template <class T> const std::vector<T*>& ComponentsOfKind() const {
-        auto it = kindLists.find(std::type_index(typeid(T)));
-        if (it == kindLists.end()) {
+        const size_t slot = TypeSlot<T>();
+        if (slot >= kindBySlot.size())
+            kindBySlot.resize(slot + 1);
+        if (!kindBySlot[slot]) {
             auto owned = std::make_unique<KindList<T>>();
             for (T* c : FindComponents<T>(true))
                 owned->Offer(*c);
-            it = kindLists.emplace(std::type_index(typeid(T)), std::move(owned)).first;
+            kindBySlot[slot] = owned.get();
+            kindLists.push_back(std::move(owned));
         }
-        return static_cast<const KindList<T>&>(*it->second).Items();
+        return static_cast<const KindList<T>&>(*kindBySlot[slot]).Items();
     }
 
     // Lifetime. The object is disabled and freed at the end of the frame (or of the
     // frame in which the delay runs out); its Refs read as none from then on.
     void Destroy(Object& object);
     void Destroy(Object& object, float delaySeconds);
+    // Whether any object is on its way out: destroyed and not freed yet. While none is,
+    // nothing needs to look up a node's parents for one.
+    bool AnyDestroying() const { return !destroyQueue.empty() || tearingDown; }
 
     // Delayed calls, owned by a component and dropped with it.
     void Invoke(Component& owner, std::function<void()> fn, float delaySeconds);
@@ -95,13 +101,15 @@ public:
 
     // Services, created on first use, stepped in their phase.
     template <class T> T& System() {
-        auto it = systems.find(std::type_index(typeid(T)));
-        if (it != systems.end())
-            return static_cast<T&>(*it->second);
+        const size_t slot = TypeSlot<T>();
+        if (slot < systems.size() && systems[slot])
+            return static_cast<T&>(*systems[slot]);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         systemOrder.push_back(owned.get());
-        systems.emplace(std::type_index(typeid(T)), std::move(owned));
+        if (slot >= systems.size())
+            systems.resize(slot + 1);
+        systems[slot] = std::move(owned);
         return ref;
     }
 
@@ -168,9 +176,11 @@ private:
     // those that turned out to do neither stay until compacted.
     std::vector<Component*> updateList;
     bool updateListHasHoles = false;
-    // Built on first use from the hierarchy, kept up to date from then on.
-    mutable std::map<std::type_index, std::unique_ptr<KindListBase>> kindLists;
+    // Built on first use from the hierarchy, kept up to date from then on; by type slot.
+    mutable std::vector<std::unique_ptr<KindListBase>> kindLists;
+    mutable std::vector<KindListBase*> kindBySlot;
     std::vector<Ref<Component>> pendingStarts;
+    bool startsMayRun = false; // a component came or was enabled since the last pass
     std::vector<Ref<Component>> spareStarts;
     std::vector<Component*> constructionBatch;
     int constructionDepth = 0;
@@ -183,13 +193,14 @@ private:
     std::vector<DelayedDestroy> destroysDue;
     std::vector<DelayedCall> spareCalls;
     uint64_t nextCallOrder = 0;
-    std::map<std::type_index, std::unique_ptr<SceneSystem>> systems;
+    std::vector<std::unique_ptr<SceneSystem>> systems; // by type slot
     std::vector<SceneSystem*> systemOrder;
     std::map<std::string, std::function<void(Scene&)>> builders;
     std::string activeName;
     std::string pendingLoad;
     int loadCount = 0;
     bool paused = false;
+    bool tearingDown = false; // in UnloadAll, which marks what it frees without queueing it
     Scene* previousActive = nullptr;
 };
 

@@ -224,7 +224,16 @@ void SceneNode::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.node = this;
     components.push_back(std::move(component));
+    foundCount = 0;
     scene->RegisterComponent(c);
+}
+
+void SceneNode::RemoveComponent(const Component& c) {
+    auto it =
+        std::find_if(components.begin(), components.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != components.end())
+        components.erase(it);
+    foundCount = 0;
 }
 
 } // namespace dh

@@ -2,7 +2,10 @@
 
 #include "engine/math/Quat.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
+#include "engine/scene/TypeSlot.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -102,15 +105,21 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
     template <class T> T* GetComponent() const {
+        const size_t slot = TypeSlot<T>();
+        for (size_t i = 0; i < foundCount; ++i)
+            if (found[i].slot == slot)
+                return static_cast<T*>(found[i].component);
+        T* first = nullptr;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
-        return nullptr;
+            if ((first = ComponentCast<T>(c.get())))
+                break;
+        Remember(slot, first);
+        return first;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 out.push_back(t);
         return out;
     }
@@ -141,12 +150,17 @@ public:
 private:
     friend class Scene;
     void AttachComponent(std::unique_ptr<Component> component);
+    void RemoveComponent(const Component& component);
+    void Remember(size_t slot, Component* first) const {
+        const size_t at = foundCount < found.size() ? foundCount++ : nextForgotten++ % found.size();
+        found[at] = {slot, first};
+    }
     void UpdateActiveInHierarchy(bool parentActive);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy)
             return;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 out.push_back(t);
         for (const auto& child : children)
             child->CollectInChildren(out, includeInactive);
@@ -186,6 +200,15 @@ private:
     bool activeInHierarchy = true;
     mutable bool worldStale = true;
     mutable WorldPlacement world;
+    // The answers to the last few kinds GetComponent was asked for, none included: the
+    // same few are asked every frame.
+    struct Found {
+        size_t slot;
+        Component* component; // the first of that kind, or none
+    };
+    mutable std::array<Found, 4> found{};
+    mutable size_t foundCount = 0; // forgotten whenever a component comes or goes
+    mutable size_t nextForgotten = 0;
 };
 
 bool Component::IsActiveAndEnabled() const {

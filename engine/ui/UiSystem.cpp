@@ -2,6 +2,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,15 @@ struct Frame {
     Rect rect;   // screen pixels
     float scale; // screen pixels per canvas unit
 };
+
+// A node's rectangle with `top` (its nearest canvas above, or none) the whole screen:
+// the nodes between are placed first, each in the one above it.
+Rect PlaceBelow(const SceneNode& node, const SceneNode* top, const Rect& screen, float scale) {
+    const SceneNode* parent = node.Parent();
+    const Rect outer = parent != top ? PlaceBelow(*parent, top, screen, scale) : screen;
+    const RectTransform* rt = node.GetComponent<RectTransform>();
+    return rt ? rt->PlaceIn(outer, scale) : outer;
+}
 
 bool HasCanvasAbove(const SceneNode& node) {
     return node.Parent() && node.Parent()->GetComponentInParent<Canvas>() != nullptr;
@@ -45,18 +55,14 @@ void UiSystem::SetScreenSize(Vec2 pixels) {
 }
 
 Rect UiSystem::NodeRect(const SceneNode& node) const {
-    Rect screen({0.0f, 0.0f}, screenSize);
+    const Rect screen({0.0f, 0.0f}, screenSize);
     if (node.GetComponent<Canvas>())
         return screen;
-    Rect parent = screen;
-    float scale = 1.0f;
-    if (const SceneNode* p = node.Parent()) {
-        parent = NodeRect(*p);
-        const Canvas* above = p->GetComponentInParent<Canvas>();
-        scale = above ? above->ScaleFactor() : 1.0f;
-    }
-    const RectTransform* rt = node.GetComponent<RectTransform>();
-    return rt ? rt->PlaceIn(parent, scale) : parent;
+    const SceneNode* top = node.Parent();
+    const Canvas* canvas = nullptr;
+    while (top && !(canvas = top->GetComponent<Canvas>()))
+        top = top->Parent();
+    return PlaceBelow(node, top, screen, canvas ? canvas->ScaleFactor() : 1.0f);
 }
 
 void UiSystem::Collect() const {
@@ -74,10 +80,10 @@ void UiSystem::Collect() const {
         }
         // Groups first: they fade every graphic of their node.
         for (const auto& component : n.Components())
-            if (const auto* g = dynamic_cast<const CanvasGroup*>(component.get()); g && g->Enabled())
+            if (const auto* g = ComponentCast<CanvasGroup>(component.get()); g && g->Enabled())
                 alpha *= g->Alpha();
         for (const auto& component : n.Components())
-            if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->Enabled()) {
+            if (auto* g = ComponentCast<Graphic>(component.get()); g && g->Enabled()) {
                 Color c = g->GetColor() * g->Tint();
                 placed.push_back({g, f.rect, c.WithAlpha(c.a * alpha), f.scale});
             }
@@ -110,10 +116,10 @@ const std::vector<UiDrawItem>& UiSystem::DrawList() const {
         item.graphic = p.graphic;
         item.rect = p.rect;
         item.color = p.color;
-        if (const auto* image = dynamic_cast<const Image*>(p.graphic)) {
+        if (const auto* image = ComponentCast<Image>(p.graphic)) {
             item.kind = UiDrawItem::Kind::Image;
             item.sprite = image->Sprite();
-        } else if (const auto* text = dynamic_cast<const Text*>(p.graphic)) {
+        } else if (const auto* text = ComponentCast<Text>(p.graphic)) {
             item.kind = UiDrawItem::Kind::Text;
             item.text = text->GetText();
             item.fontSize = text->FontSize() * p.scale;

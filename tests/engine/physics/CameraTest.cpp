@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dh {
@@ -102,6 +103,24 @@ TEST_F(CameraTest, DegenerateSettingsStillGiveFiniteResults) {
     for (float v : camera->ProjectionMatrix().m)
         EXPECT_TRUE(std::isfinite(v));
     EXPECT_EQ(camera->WorldToScreenPoint(camera->Node().Position()), (Vec3{400, 300, 0})) << "the eye itself";
+}
+
+// The view's tangent is kept from one query to the next; a new field of view must be
+// seen at the next query, the clamped ones included.
+TEST_F(CameraTest, AChangedFieldOfViewIsSeenAtTheNextQuery) {
+    const Vec3 eye = camera->Node().Position();
+    const Vec3 forward = camera->Node().Forward();
+    const Vec3 up = camera->Node().Up();
+    for (auto [set, seen] :
+         {std::pair{60.0f, 60.0f}, {20.0f, 20.0f}, {0.0f, 1.0f}, {200.0f, 179.0f}, {60.0f, 60.0f}}) {
+        camera->fieldOfView = set;
+        Vec3 topEdge = eye + (forward + up * std::tan(seen * 0.5f * DEG2RAD)) * 5.0f;
+        Vec3 screen = camera->WorldToScreenPoint(topEdge);
+        EXPECT_NEAR(screen.x, 400.0f, 0.05f) << set;
+        EXPECT_NEAR(screen.y, 600.0f, 0.05f) << set;
+        EXPECT_NEAR(Vec3::Angle(camera->ScreenPointToRay({400, 600}).direction, forward), seen * 0.5f, 1e-2f)
+            << set;
+    }
 }
 
 TEST_F(CameraTest, BadScreenSizesAreRefused) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dh {
@@ -237,6 +238,92 @@ TEST_F(PhysicsTrigger, CrowdedIslandFindsThePairsAnAllPairsCheckFinds) {
     std::sort(got.begin(), got.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(got, expected);
+}
+
+// Each step starts its sweep from the last step's order and keeps the answers for pairs
+// that did not move. A crowd that walks about, with colliders switched off and on,
+// destroyed and added, must still meet exactly the pairs an all-pairs check finds, step
+// after step: enters for new pairs, exits for pairs that came apart.
+TEST_F(PhysicsTrigger, AWalkingCrowdMeetsThePairsAnAllPairsCheckFindsStepAfterStep) {
+    Random::Seed(5);
+    std::vector<Collider*> all;
+    auto add = [&](int i) {
+        SceneNode& n = scene.CreateNode(std::to_string(i));
+        n.SetPosition({Random::Range(-4.0f, 4.0f), 0.0f, Random::Range(-4.0f, 4.0f)});
+        n.SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
+        Collider* c = nullptr;
+        if (i % 3 == 0)
+            c = &n.AddComponent<SphereCollider>();
+        else if (i % 3 == 1)
+            c = &n.AddComponent<BoxCollider>();
+        else
+            c = &n.AddComponent<CapsuleCollider>();
+        c->isTrigger = i % 4 == 0;
+        c->isStatic = i % 5 == 0; // standing still, though some are moved below all the same
+        n.AddComponent<Listener>(lines);
+        all.push_back(c);
+    };
+    for (int i = 0; i < 40; ++i)
+        add(i);
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    auto overlapping = [&] {
+        Pairs pairs;
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                const Collider* a = all[i];
+                const Collider* b = all[j];
+                if (!a->Enabled() || !b->Enabled() || (!a->isTrigger && !b->isTrigger) ||
+                    (a->isStatic && b->isStatic) || !Volume::Overlap(a->WorldVolume(), b->WorldVolume()))
+                    continue;
+                pairs.emplace_back(std::min(a->Node().Name(), b->Node().Name()),
+                                   std::max(a->Node().Name(), b->Node().Name()));
+            }
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+    Pairs before;
+    int seen = 0;
+    for (int step = 0; step < 60; ++step) {
+        Lines got = Frame();
+        Pairs now = overlapping();
+        Lines expected;
+        for (const auto& [a, b] : now)
+            if (!std::binary_search(before.begin(), before.end(), std::pair{a, b}))
+                expected.insert(expected.end(), {a + ":enter:" + b, b + ":enter:" + a});
+        for (const auto& [a, b] : before)
+            if (!std::binary_search(now.begin(), now.end(), std::pair{a, b}))
+                expected.insert(expected.end(), {a + ":exit:" + b, b + ":exit:" + a});
+        std::erase_if(got, [](const std::string& line) { return line.find(":stay:") != std::string::npos; });
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(got, expected) << "step " << step;
+        seen += static_cast<int>(now.size());
+        before = now;
+        // Most walk a little; some cross the whole crowd, so the sweep order changes.
+        for (size_t i = 0; i < all.size(); ++i) {
+            SceneNode& n = all[i]->Node();
+            float stride = i % 7 == 0 ? 3.0f : 0.3f;
+            n.SetPosition(n.Position() +
+                          Vec3{Random::Range(-stride, stride), 0.0f, Random::Range(-stride, stride)});
+        }
+        if (step % 9 == 4)
+            all[static_cast<size_t>(step) % all.size()]->SetEnabled(false);
+        if (step % 9 == 8)
+            for (Collider* c : all)
+                c->SetEnabled(true);
+        if (step % 13 == 6) {
+            // Destroyed: its pairs end without an exit, and it leaves the crowd.
+            Collider* gone = all[static_cast<size_t>(step) % all.size()];
+            for (auto it = before.begin(); it != before.end();)
+                it = (it->first == gone->Node().Name() || it->second == gone->Node().Name())
+                         ? before.erase(it)
+                         : it + 1;
+            Destroy(gone->Node());
+            std::erase(all, gone);
+            add(100 + step);
+        }
+    }
+    EXPECT_GT(seen, 100) << "the crowd should be close enough to mean something";
 }
 
 TEST_F(PhysicsTrigger, DisabledCollidersAndInactiveNodesTakeNoPart) {

@@ -160,6 +160,22 @@ TEST_F(SceneLifetime, ComponentsOnAnInactiveNodeWakeWhenItIsActivated) {
     EXPECT_TRUE(parent.Child(0).ActiveSelf());
 }
 
+// Frames in which nothing comes and nothing is enabled skip the pass over the waiting
+// starts; an enable after such frames must still start the component in the next one.
+TEST_F(SceneLifetime, AComponentEnabledAfterQuietFramesStartsBeforeItsFirstUpdate) {
+    auto& early = scene.CreateNode("early").AddComponent<Recorder>("early");
+    auto& late = scene.CreateNode("late").AddComponent<Recorder>("late");
+    late.SetEnabled(false);
+    runner.RunFrames(3);
+    lines.clear();
+    early.SetEnabled(false);
+    late.SetEnabled(true);
+    early.SetEnabled(true);
+    runner.RunFrames(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"early:disable", "late:enable", "early:enable", "late:start",
+                                               "early:update", "late:update", "early:late", "late:late"}));
+}
+
 TEST_F(SceneLifetime, DelayedCallsRunAfterTheirDelayAndDieWithTheirOwner) {
     auto& a = scene.CreateNode("a").AddComponent<Recorder>("a");
     auto& b = scene.CreateNode("b").AddComponent<Recorder>("b");
