@@ -70,14 +70,18 @@ bool ParticleSystem::IsEmitting() const {
     return playing && (looping || playTime < duration);
 }
 
+void ParticleSystem::Replace(float& value, float replacement, const char* what) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", static_cast<double>(replacement));
+    LogTagged("fx", Node().Name() + ": " + what + " out of range; using " + shown);
+    value = replacement;
+}
+
 void ParticleSystem::Validate() {
+    // Every step checks every value, so the check stays inline and only a bad one pays.
     auto fix = [&](float& value, bool bad, float replacement, const char* what) {
-        if (!bad)
-            return;
-        char shown[32];
-        std::snprintf(shown, sizeof shown, "%g", static_cast<double>(replacement));
-        LogTagged("fx", Node().Name() + ": " + what + " out of range; using " + shown);
-        value = replacement;
+        if (bad)
+            Replace(value, replacement, what);
     };
     fix(duration, !std::isfinite(duration) || duration <= 0.0f, 1.0f, "duration");
     fix(startLifetime.min, !std::isfinite(startLifetime.min) || startLifetime.min <= 0.0f, 1.0f,
@@ -147,6 +151,9 @@ void ParticleSystem::Emit(int count, float preAge) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    // An idle system has nothing to move or emit; its values are checked when it next plays.
+    if (!playing && particles.empty())
+        return;
     Validate();
     dt = std::max(0.0f, dt);
     for (Particle& p : particles)

@@ -98,6 +98,8 @@ private:
 
     void Simulate(float dt);
     void Validate();
+    // Logs the value out of range and puts `replacement` in its place.
+    void Replace(float& value, float replacement, const char* what);
     // Emits `count` particles that have already lived `preAge` seconds of this step.
     void Emit(int count, float preAge);
     void Age(Particle& p, float dt) const;

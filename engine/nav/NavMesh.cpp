@@ -80,13 +80,18 @@ std::span<const Vec3> NavMesh::PolygonCorners(int polygon) const {
     return {corners.data() + p.firstCorner, static_cast<size_t>(p.cornerCount)};
 }
 
+float NavMesh::EdgeSlack(Vec3 a, Vec3 b) {
+    return -INSIDE_EPSILON * std::max(std::sqrt(PlanDistanceSq(a, b)), 1.0f);
+}
+
 bool NavMesh::ContainsPlan(int polygon, float x, float z) const {
     auto c = PolygonCorners(polygon);
+    const float* slack = edgeSlack.data() + polygons[static_cast<size_t>(polygon)].firstCorner;
     Vec3 q{x, 0.0f, z};
-    for (size_t i = 0; i < c.size(); ++i) {
-        Vec3 a = c[i], b = c[(i + 1) % c.size()];
-        float len = std::sqrt(PlanDistanceSq(a, b));
-        if (Cross2(a, b, q) < -INSIDE_EPSILON * std::max(len, 1.0f))
+    for (size_t i = 0, next = 1; i < c.size(); ++i, ++next) {
+        if (next == c.size())
+            next = 0;
+        if (Cross2(c[i], c[next], q) < slack[i])
             return false;
     }
     return true;

@@ -112,6 +112,8 @@ private:
     friend struct NavMeshAssembler;
 
     bool ContainsPlan(int polygon, float x, float z) const;
+    // How far outside the edge from a to b a point may lie in plan view and still count as on it.
+    static float EdgeSlack(Vec3 a, Vec3 b);
     Vec3 ClosestPoint(int polygon, Vec3 point) const;
     Vec3 ClosestPointPlan(int polygon, Vec3 point) const;
     // Fills linksUsed with the portals crossed from start to end, none when unreachable.
@@ -122,6 +124,7 @@ private:
 
     float edgeTolerance = 0.0f; // as baked: a walk may cross gaps this wide between connected polygons
     std::vector<Vec3> corners;
+    std::vector<float> edgeSlack; // per corner: EdgeSlack of the edge to its polygon's next corner
     std::vector<Polygon> polygons;
     std::vector<Link> links;
     // Plan-view grid of polygon bounds, for nearest-point queries.

@@ -218,8 +218,10 @@ struct NavMeshAssembler {
             p.firstCorner = static_cast<int>(mesh.corners.size());
             p.cornerCount = static_cast<int>(piece.size());
             p.boundsMin = p.boundsMax = piece[0];
-            for (Vec3 c : piece) {
+            for (size_t i = 0; i < piece.size(); ++i) {
+                const Vec3 c = piece[i];
                 mesh.corners.push_back(c);
+                mesh.edgeSlack.push_back(NavMesh::EdgeSlack(c, piece[(i + 1) % piece.size()]));
                 p.boundsMin = {std::min(p.boundsMin.x, c.x), std::min(p.boundsMin.y, c.y),
                                std::min(p.boundsMin.z, c.z)};
                 p.boundsMax = {std::max(p.boundsMax.x, c.x), std::max(p.boundsMax.y, c.y),

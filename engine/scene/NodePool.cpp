@@ -20,6 +20,9 @@ SceneNode& NodePool::Take(const Template& tpl, Vec3 position, Quat rotation) {
         SceneNode* node = ref.Get();
         if (!node || node->IsDestroying())
             continue;
+        // A copy may have been put back while it rode on another node.
+        if (node->Parent())
+            node->SetParent(nullptr, false);
         node->SetPosition(position);
         node->SetRotation(rotation);
         node->SetActive(true);

@@ -31,7 +31,8 @@ public:
     void OnEndOfFrame() override;
     void OnUnload() override;
 
-    // An active root copy of `tpl` at a world placement: one put back earlier, or a new one.
+    // An active root copy of `tpl` at a world placement: one put back earlier (taken off any
+    // node it was put back under), or a new one.
     SceneNode& Take(const Template& tpl, Vec3 position, Quat rotation);
     // `node`, taken from this pool, goes back at the end of the frame in which `delaySeconds`
     // of game time have passed. A copy already due goes back at the earlier of its two

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace dh {
 namespace {
@@ -327,6 +329,26 @@ TEST_F(ParticleSystems, OutOfRangeValuesAreLoggedAndPutRight) {
     runner.RunFrames(3);
     EXPECT_EQ(log.Lines().size(), lines) << "put right once, not logged every frame";
     EXPECT_EQ(ps.ParticleCount(), 0);
+}
+
+// Authored values may change at any time; a playing system checks them at every step,
+// before it moves a particle by them.
+TEST_F(ParticleSystems, ValuesSpoiledWhilePlayingArePutRightAtTheNextStep) {
+    ParticleSystem& ps = Make("Sparks");
+    ps.rateOverTime = 40.0f;
+    ps.Play();
+    runner.RunFrames(2);
+    ASSERT_GT(ps.ParticleCount(), 0);
+    ps.gravity = std::numeric_limits<float>::quiet_NaN();
+    ps.endSizeScale = -2.0f;
+    LogCapture log;
+    runner.RunFrames(1);
+    EXPECT_TRUE(log.Contains("[fx] Sparks: gravity"));
+    EXPECT_TRUE(log.Contains("[fx] Sparks: end size scale"));
+    EXPECT_FLOAT_EQ(ps.gravity, 0.0f);
+    EXPECT_FLOAT_EQ(ps.endSizeScale, 1.0f);
+    for (const Particle& p : ps.Particles())
+        EXPECT_TRUE(std::isfinite(p.position.y) && p.size >= 0.0f);
 }
 
 } // namespace

@@ -121,6 +121,25 @@ TEST_F(NodePoolTest, PuttingBackACopyAlreadyDueBringsItBackAtTheEarlierTime) {
     }
 }
 
+TEST_F(NodePoolTest, ACopyPutBackWhileUnderAnotherNodeIsHandedOutAgainAsARoot) {
+    SceneNode* pooled = nullptr;
+    Take(0, &pooled);
+    SceneNode& rider = scene.CreateNode("rider");
+    rider.SetPosition({5, 0, 0});
+    pooled->SetParent(&rider, false);
+    pool.PutBack(*pooled);
+    Frames(1);
+    SceneNode* again = nullptr;
+    EXPECT_EQ(Take(2, &again), Lines{"enable at 2"});
+    ASSERT_EQ(again, pooled);
+    EXPECT_EQ(again->Parent(), nullptr);
+    EXPECT_EQ(again->Position(), (Vec3{2, 0, 0}));
+    Ref<SceneNode> kept(*again);
+    Destroy(rider);
+    Frames(1);
+    EXPECT_TRUE(kept) << "it no longer goes with the node it rode on";
+}
+
 TEST_F(NodePoolTest, CopiesDestroyedElsewhereAreNotHandedOutAndStrangersAreDestroyed) {
     SceneNode* lost = nullptr;
     Take(1, &lost);
