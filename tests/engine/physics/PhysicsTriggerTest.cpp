@@ -51,6 +51,20 @@ protected:
         n.AddComponent<Listener>(lines);
         return c;
     }
+    // A crowd's member number i: sphere, box and capsule in turn, every fourth a trigger,
+    // with a listener.
+    Collider& AddCrowdMember(SceneNode& n, int i) {
+        Collider* c = nullptr;
+        if (i % 3 == 0)
+            c = &n.AddComponent<SphereCollider>();
+        else if (i % 3 == 1)
+            c = &n.AddComponent<BoxCollider>();
+        else
+            c = &n.AddComponent<CapsuleCollider>();
+        c->isTrigger = i % 4 == 0;
+        n.AddComponent<Listener>(lines);
+        return *c;
+    }
     Lines Frame() {
         lines.clear();
         runner.RunFrames(1);
@@ -214,16 +228,7 @@ TEST_F(PhysicsTrigger, CrowdedIslandFindsThePairsAnAllPairsCheckFinds) {
         SceneNode& n = scene.CreateNode(std::to_string(i));
         n.SetPosition({Random::Range(-7.5f, 7.5f), Random::Range(0.0f, 1.0f), Random::Range(-12.5f, 12.5f)});
         n.SetEulerAngles({Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0});
-        Collider* c = nullptr;
-        if (i % 3 == 0)
-            c = &n.AddComponent<SphereCollider>();
-        else if (i % 3 == 1)
-            c = &n.AddComponent<BoxCollider>();
-        else
-            c = &n.AddComponent<CapsuleCollider>();
-        c->isTrigger = i % 4 == 0;
-        n.AddComponent<Listener>(lines);
-        all.push_back(c);
+        all.push_back(&AddCrowdMember(n, i));
     }
     Lines expected;
     for (size_t i = 0; i < all.size(); ++i)
@@ -251,17 +256,9 @@ TEST_F(PhysicsTrigger, AWalkingCrowdMeetsThePairsAnAllPairsCheckFindsStepAfterSt
         SceneNode& n = scene.CreateNode(std::to_string(i));
         n.SetPosition({Random::Range(-4.0f, 4.0f), 0.0f, Random::Range(-4.0f, 4.0f)});
         n.SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
-        Collider* c = nullptr;
-        if (i % 3 == 0)
-            c = &n.AddComponent<SphereCollider>();
-        else if (i % 3 == 1)
-            c = &n.AddComponent<BoxCollider>();
-        else
-            c = &n.AddComponent<CapsuleCollider>();
-        c->isTrigger = i % 4 == 0;
-        c->isStatic = i % 5 == 0; // standing still, though some are moved below all the same
-        n.AddComponent<Listener>(lines);
-        all.push_back(c);
+        Collider& c = AddCrowdMember(n, i);
+        c.isStatic = i % 5 == 0; // standing still, though some are moved below all the same
+        all.push_back(&c);
     };
     for (int i = 0; i < 40; ++i)
         add(i);
