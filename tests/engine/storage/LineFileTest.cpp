@@ -5,7 +5,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/storage/WriteBatch.h"
 #include "engine/storage/WriteFaults.h"
-#include "support/TempDir.h"
+#include "support/DataFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +18,7 @@ namespace {
 const LineFile EVENTS{"events.jsonl", "events.old.jsonl", 64, "events"};
 
 // Lines added to a file of the data folder beside the game's saves.
-class LineFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        WriteFaults::Clear();
-        DataFolder::SetRoot(dir.Path());
-        Prefs::Open(dir / "prefs.json");
-    }
-    void TearDown() override {
-        WriteFaults::Watch({});
-        WriteBatch::StopWriter();
-        WriteFaults::Clear();
-    }
-    void Relaunch() {
-        WriteFaults::Clear();
-        DataFolder::SetRoot(dir.Path());
-        Prefs::Open(dir / "prefs.json");
-    }
-
-    test::TempDir dir;
-};
+class LineFiles : public test::DataFolderTest {};
 
 // A level won: the progress stored and the win told, in one frame.
 void WinAction(int level) {

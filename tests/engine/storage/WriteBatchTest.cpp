@@ -4,7 +4,7 @@
 #include "engine/storage/Journal.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/WriteFaults.h"
-#include "support/TempDir.h"
+#include "support/DataFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +18,14 @@ using Names = std::vector<std::string>;
 
 // A data folder holding a board, an island and the preferences, the way the game keeps
 // them; every test ends with the faults off and no writer thread.
-class Batches : public ::testing::Test {
+class Batches : public test::DataFolderTest {
 protected:
-    void SetUp() override {
-        WriteFaults::Clear();
-        DataFolder::SetRoot(dir.Path());
-        Prefs::Open(dir / "prefs.json");
-    }
-    void TearDown() override {
-        WriteBatch::StopWriter();
-        WriteFaults::Clear();
-    }
-    // The app starting again on the same folder.
-    void Relaunch() {
-        WriteFaults::Clear();
-        DataFolder::SetRoot(dir.Path());
-        Prefs::Open(dir / "prefs.json");
-    }
     std::string Saved(const char* name) { return dir.Get(name); }
     std::vector<std::string> Files() {
         Names names = dir.Names();
         std::erase_if(names, [](const std::string& n) { return n.front() == '.'; });
         return names;
     }
-
-    test::TempDir dir;
 };
 
 // One player action: a unit bought, the price paid, an island record dropped.
